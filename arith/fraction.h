@@ -1,0 +1,49 @@
+#pragma once
+// A common fraction of two 32-bit signed integers.
+//
+// Invariant after a successful Reduce: the members have no common divisor
+// above 1, and a zero numerator comes with denominator 1. Signs are kept as
+// they were read or computed: 1/-2 stays 1/-2 and -6/-8 reduces to -3/-4.
+// A non-zero numerator over zero (5/0) is a legal value that Reduce leaves
+// alone.
+
+#include <cstdint>
+#include <string>
+
+class Fraction {
+public:
+    std::int32_t numerator = 0;
+    std::int32_t denominator = 1;
+
+    Fraction() = default;
+    // Takes the members as given; does not reduce.
+    constexpr Fraction(std::int32_t n, std::int32_t d) : numerator(n), denominator(d) {}
+
+    // Reads "numerator/denominator" (pieces split at runs of "/", each read as
+    // a decimal integer after optional blanks and sign, up to the first
+    // non-digit), or a whole number when the text holds no "/", then reduces.
+    // Returns what Reduce returns. Throws EConvertError when a piece is missing
+    // or a value lies outside the 32-bit range.
+    bool Parse(std::string text);
+
+    // Brings the fraction to lowest terms; returns false, changing nothing,
+    // for a non-zero numerator over zero.
+    bool Reduce();
+
+    // "numerator / denominator", such as "5 / 6" or "1 / -2".
+    std::string ToText() const;
+
+    // numerator divided by denominator; throws EZeroDivide on a zero
+    // denominator.
+    long double ToDecimal() const;
+
+    // The object is the left operand. The exact result is reduced and then
+    // returned; EIntOverflow is thrown when a reduced member does not fit in
+    // 32 bits.
+    Fraction operator+(Fraction right) const;
+    Fraction operator-(Fraction right) const;
+    Fraction operator*(Fraction right) const;
+    Fraction operator/(Fraction right) const;
+
+    friend constexpr bool operator==(const Fraction&, const Fraction&) = default;
+};

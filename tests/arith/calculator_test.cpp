@@ -1,0 +1,61 @@
+#include "arith/calculator.h"
+
+#include <gtest/gtest.h>
+
+#include "vcl/sysutils.h"
+
+namespace {
+
+TEST(CalculatorTest, StartsAtZeroAndShowsZeroOverOne)
+{
+    const Calculator calculator;
+    EXPECT_EQ(calculator.right, (Fraction{0, 1}));
+    EXPECT_EQ(calculator.left, (Fraction{0, 1}));
+    EXPECT_EQ(calculator.result, (Fraction{0, 1}));
+    EXPECT_EQ(calculator.ResultText(), "0 / 1");
+}
+
+TEST(CalculatorTest, RightTextComesFirstAndResultIsLeftOpRight)
+{
+    Calculator c;
+    c.Add("2/4", "1/4");
+    EXPECT_EQ(c.right, (Fraction{1, 2}));
+    EXPECT_EQ(c.left, (Fraction{1, 4}));
+    EXPECT_EQ(c.result, (Fraction{3, 4}));
+
+    c.Subtract("1/3", "1/2");
+    EXPECT_EQ(c.result, (Fraction{1, 6}));
+    EXPECT_EQ(c.ResultText(), "1 / 6");
+
+    c.Divide("1/3", "1/2");
+    EXPECT_EQ(c.result, (Fraction{3, 2}));
+
+    c.Multiply("2/3", "1/2");
+    EXPECT_EQ(c.result, (Fraction{1, 3}));
+
+    c.Divide("0/4", "1/2");
+    EXPECT_EQ(c.result, (Fraction{1, 0}));
+    EXPECT_EQ(c.ResultText(), "1 / 0");
+}
+
+TEST(CalculatorTest, BadLeftTextKeepsTheNewRightAndTheOldResult)
+{
+    Calculator c;
+    c.Add("1/3", "1/2");
+    EXPECT_THROW(c.Add("7/8", "5/"), EConvertError);
+    EXPECT_EQ(c.right, (Fraction{7, 8}));
+    EXPECT_EQ(c.left, (Fraction{1, 2}));
+    EXPECT_EQ(c.result, (Fraction{5, 6}));
+}
+
+TEST(CalculatorTest, OverflowKeepsBothNewOperandsAndTheOldResult)
+{
+    Calculator c;
+    c.Add("1/3", "1/2");
+    EXPECT_THROW(c.Multiply("50000", "50000"), EIntOverflow);
+    EXPECT_EQ(c.right, (Fraction{50000, 1}));
+    EXPECT_EQ(c.left, (Fraction{50000, 1}));
+    EXPECT_EQ(c.result, (Fraction{5, 6}));
+}
+
+}  // namespace

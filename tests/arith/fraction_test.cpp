@@ -1,0 +1,285 @@
+#include "arith/fraction.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/named_case.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "vcl/sysutils.h"
+
+namespace {
+
+PRINT_ROWS_BY_NAME
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    Fraction expected;
+    bool reduced;  // what Parse returns
+};
+
+class ParseTest : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseTest, ReadsAndReduces)
+{
+    const ParseCase& c = GetParam();
+    Fraction f;
+    EXPECT_EQ(f.Parse(c.text), c.reduced);
+    EXPECT_EQ(f.numerator, c.expected.numerator);
+    EXPECT_EQ(f.denominator, c.expected.denominator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseTest,
+    testing::Values(
+        ParseCase{"Reduces", "6/8", {3, 4}, true},
+        ParseCase{"NegativeNumerator", "-6/8", {-3, 4}, true},
+        ParseCase{"NegativeDenominator", "6/-8", {3, -4}, true},
+        ParseCase{"BothNegativeKeepSigns", "-6/-8", {-3, -4}, true},
+        ParseCase{"ZeroOverZero", "0/0", {0, 1}, true},
+        ParseCase{"ZeroOverFive", "0/5", {0, 1}, true},
+        ParseCase{"ZeroOverNegative", "0/-5", {0, 1}, true},
+        ParseCase{"FiveOverZeroRefused", "5/0", {5, 0}, false},
+        ParseCase{"BlanksAroundDigits", "3 / 4", {3, 4}, true},
+        ParseCase{"EveryBlankKind", "\t\n\v\f\r 7/\t2", {7, 2}, true},
+        ParseCase{"PlusSign", "+5/10", {1, 2}, true},
+        ParseCase{"StopsAtPoint", "3.9/2", {3, 2}, true},
+        ParseCase{"StopsAtLetter", "12abc/5", {12, 5}, true},
+        ParseCase{"LettersReadAsZero", "abc/def", {0, 1}, true},
+        ParseCase{"TwoSignsReadAsZero", "+-5/3", {0, 1}, true},
+        ParseCase{"SignThenBlankReadsAsZero", "- 5/3", {0, 1}, true},
+        ParseCase{"BlankSecondPiece", "5/ ", {5, 0}, false},
+        ParseCase{"ThirdPieceIgnored", "1/2/3", {1, 2}, true},
+        ParseCase{"SlashRunsAreOneSeparator", "//3//4", {3, 4}, true},
+        ParseCase{"WholeNumber", "5", {5, 1}, true},
+        ParseCase{"WholeNumberWithBlankAndSign", " -7", {-7, 1}, true},
+        ParseCase{"WholeNumberLetters", "abc", {0, 1}, true},
+        ParseCase{"WholeNumberBlanks", "   ", {0, 1}, true},
+        ParseCase{"EmptyText", "", {0, 1}, true},
+        ParseCase{"LargestValues", "2147483647/-2147483648", {kMax, kMin}, true},
+        ParseCase{"SmallestOverItself", "-2147483648/-2147483648", {-1, -1}, true},
+        ParseCase{"SmallestOverTwo", "-2147483648/2", {-1073741824, 1}, true},
+        ParseCase{"LeadingZerosDoNotCount", "000000000000000000012/0000000000003", {4, 1}, true},
+        ParseCase{"FibonacciNeighbours", "1836311903/1134903170", {1836311903, 1134903170}, true}),
+    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+struct BadTextCase {
+    const char* name;
+    std::string text;
+    std::string message;
+};
+
+class ParseErrorTest : public testing::TestWithParam<BadTextCase> {};
+
+TEST_P(ParseErrorTest, RaisesConvertErrorAndKeepsTheFraction)
+{
+    const BadTextCase& c = GetParam();
+    Fraction f{2, 3};
+    try {
+        f.Parse(c.text);
+        FAIL() << "no error for " << c.text;
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_EQ(f, (Fraction{2, 3}));
+}
+
+const std::string kRange = " is out of range: numbers must lie between -2147483648 and 2147483647";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseErrorTest,
+    testing::Values(
+        BadTextCase{"NoSecondPiece", "5/", "'5/' is not a valid fraction"},
+        BadTextCase{"NoFirstPiece", "/5", "'/5' is not a valid fraction"},
+        BadTextCase{"OnlySlashes", "///", "'///' is not a valid fraction"},
+        BadTextCase{"BlankThenSlashAtEnd", "5 /", "'5 /' is not a valid fraction"},
+        BadTextCase{"ElevenNines", "99999999999/1", "'99999999999/1'" + kRange},
+        BadTextCase{"JustAboveLargest", "1/2147483648", "'1/2147483648'" + kRange},
+        BadTextCase{"JustBelowSmallest", "-2147483649/1", "'-2147483649/1'" + kRange},
+        BadTextCase{"WholeNumberTooLarge", "3000000000", "'3000000000'" + kRange},
+        BadTextCase{"FarTooManyDigits", "123456789012345678901234567890/7",
+                    "'123456789012345678901234567890/7'" + kRange},
+        BadTextCase{"LongTextQuotedShort", std::string(70, '9') + "/1",
+                    "'" + std::string(60, '9') + "...'" + kRange}),
+    [](const testing::TestParamInfo<BadTextCase>& info) { return std::string(info.param.name); });
+
+TEST(ParseTest, ErrorMessageDoesNotSplitAMultiByteCharacter)
+{
+    // 59 ASCII bytes, then a two-byte character straddling the cut.
+    const std::string text = std::string(59, 'x') + "\xC3\xA9" + "/";
+    Fraction f;
+    try {
+        f.Parse(text);
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "'" + std::string(59, 'x') + "...' is not a valid fraction");
+    }
+}
+
+struct ReduceCase {
+    const char* name;
+    Fraction before;
+    Fraction after;
+    bool reduced;
+};
+
+class ReduceTest : public testing::TestWithParam<ReduceCase> {};
+
+TEST_P(ReduceTest, LowestTermsWithSignsKept)
+{
+    const ReduceCase& c = GetParam();
+    Fraction f = c.before;
+    EXPECT_EQ(f.Reduce(), c.reduced);
+    EXPECT_EQ(f, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ReduceTest,
+    testing::Values(ReduceCase{"AlreadyLowest", {5, 6}, {5, 6}, true},
+                    ReduceCase{"NegativeDenominator", {12, -18}, {2, -3}, true},
+                    ReduceCase{"ZeroNumeratorNegativeDenominator", {0, -7}, {0, 1}, true},
+                    ReduceCase{"NonZeroOverZeroRefused", {-9, 0}, {-9, 0}, false},
+                    ReduceCase{"SmallestOverZeroRefused", {kMin, 0}, {kMin, 0}, false},
+                    ReduceCase{"SmallestOverItself", {kMin, kMin}, {-1, -1}, true},
+                    ReduceCase{"SmallestOverLargest", {kMin, kMax}, {kMin, kMax}, true},
+                    ReduceCase{"LargestOverOne", {kMax, 1}, {kMax, 1}, true},
+                    ReduceCase{"LargestOverItselfNegated", {kMax, -kMax}, {1, -1}, true},
+                    ReduceCase{"FibonacciNeighbours", {1836311903, 1134903170}, {1836311903, 1134903170}, true}),
+    [](const testing::TestParamInfo<ReduceCase>& info) { return std::string(info.param.name); });
+
+enum class Op { Add, Sub, Mul, Div };
+
+struct OperatorCase {
+    const char* name;
+    Fraction left;
+    Op op;
+    Fraction right;
+    Fraction expected;
+    bool overflows;
+};
+
+Fraction Apply(const Fraction& left, Op op, const Fraction& right)
+{
+    switch (op) {
+    case Op::Add: return left + right;
+    case Op::Sub: return left - right;
+    case Op::Mul: return left * right;
+    case Op::Div: return left / right;
+    }
+    return {};
+}
+
+class OperatorTest : public testing::TestWithParam<OperatorCase> {};
+
+TEST_P(OperatorTest, ComputesExactlyOrRaisesOverflow)
+{
+    const OperatorCase& c = GetParam();
+    const Fraction left = c.left;
+    const Fraction right = c.right;
+    if (c.overflows) {
+        try {
+            Apply(left, c.op, right);
+            FAIL() << "no overflow";
+        } catch (const EIntOverflow& e) {
+            EXPECT_EQ(std::string(e.what()), "Integer overflow: the result does not fit in 32-bit numbers");
+        }
+    } else {
+        EXPECT_EQ(Apply(left, c.op, right), c.expected);
+    }
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(right, c.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, OperatorTest,
+    testing::Values(
+        OperatorCase{"Half_plus_third", {1, 2}, Op::Add, {1, 3}, {5, 6}, false},
+        OperatorCase{"Half_minus_third", {1, 2}, Op::Sub, {1, 3}, {1, 6}, false},
+        OperatorCase{"Third_minus_half", {1, 3}, Op::Sub, {1, 2}, {-1, 6}, false},
+        OperatorCase{"Half_times_two_thirds", {1, 2}, Op::Mul, {2, 3}, {1, 3}, false},
+        OperatorCase{"Half_over_third", {1, 2}, Op::Div, {1, 3}, {3, 2}, false},
+        OperatorCase{"Half_over_zero", {1, 2}, Op::Div, {0, 1}, {1, 0}, false},
+        OperatorCase{"NegativeHalf_plus_zero", {1, -2}, Op::Add, {0, 1}, {1, -2}, false},
+        OperatorCase{"NegativeHalves_times", {1, -2}, Op::Mul, {-1, 3}, {-1, -6}, false},
+        OperatorCase{"FiveOverZero_times_zero", {5, 0}, Op::Mul, {0, 1}, {0, 1}, false},
+        OperatorCase{"FiveOverZero_plus_half", {5, 0}, Op::Add, {1, 2}, {10, 0}, false},
+        OperatorCase{"Equal_minus_equal", {3, 4}, Op::Sub, {3, 4}, {0, 1}, false},
+        OperatorCase{"TinyHalves_add", {1, 65536}, Op::Add, {1, 65536}, {1, 32768}, false},
+        OperatorCase{"Reciprocals_times", {65537, 65536}, Op::Mul, {65536, 65537}, {1, 1}, false},
+        OperatorCase{"Smallest_over_minusOne", {kMin, 1}, Op::Div, {-1, 1}, {kMin, -1}, false},
+        OperatorCase{"Smallest_times_minusOne", {kMin, 1}, Op::Mul, {-1, 1}, {0, 0}, true},
+        OperatorCase{"SmallestOverItself_twice", {kMin, kMin}, Op::Add, {kMin, kMin}, {2, 1}, false},
+        OperatorCase{"Largest_minus_smallest", {kMax, 1}, Op::Sub, {kMin, 1}, {0, 0}, true},
+        OperatorCase{"Largest_plus_one", {kMax, 1}, Op::Add, {1, 1}, {0, 0}, true},
+        OperatorCase{"Smallest_minus_one", {kMin, 1}, Op::Sub, {1, 1}, {0, 0}, true},
+        OperatorCase{"Largest_plus_minusLargest", {kMax, 1}, Op::Add, {-kMax, 1}, {0, 1}, false},
+        OperatorCase{"FiftyThousand_squared", {50000, 1}, Op::Mul, {50000, 1}, {0, 0}, true},
+        OperatorCase{"TinyDenominators_times", {1, 65536}, Op::Mul, {1, 65536}, {0, 0}, true},
+        OperatorCase{"Largest_over_half", {kMax, 1}, Op::Div, {1, 2}, {0, 0}, true},
+        OperatorCase{"BigCancelling_times", {kMax, 65536}, Op::Mul, {65536, kMax}, {1, 1}, false}),
+    [](const testing::TestParamInfo<OperatorCase>& info) { return std::string(info.param.name); });
+
+struct TextCase {
+    const char* name;
+    Fraction value;
+    const char* text;
+};
+
+class ToTextTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(ToTextTest, BlankOnEachSideOfTheSlash) { EXPECT_EQ(GetParam().value.ToText(), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(Values, ToTextTest,
+                         testing::Values(TextCase{"FiveSixths", {5, 6}, "5 / 6"},
+                                         TextCase{"NegativeDenominator", {1, -2}, "1 / -2"},
+                                         TextCase{"BothNegative", {-1, -2}, "-1 / -2"},
+                                         TextCase{"Zero", {0, 1}, "0 / 1"},
+                                         TextCase{"OneOverZero", {1, 0}, "1 / 0"},
+                                         TextCase{"Longest", {kMin, kMin}, "-2147483648 / -2147483648"}),
+                         [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST(FractionTest, StartsAsZeroOverOne)
+{
+    const Fraction f;
+    EXPECT_EQ(f.numerator, 0);
+    EXPECT_EQ(f.denominator, 1);
+}
+
+TEST(FractionTest, ToDecimalDivides)
+{
+    EXPECT_EQ((Fraction{1, -2}).ToDecimal(), -0.5L);
+    EXPECT_EQ((Fraction{3, 2}).ToDecimal(), 1.5L);
+    EXPECT_EQ((Fraction{kMin, -1}).ToDecimal(), 2147483648.0L);
+}
+
+TEST(FractionTest, ToDecimalOfZeroDenominatorRaisesZeroDivide)
+{
+    for (const Fraction f : {Fraction{1, 0}, Fraction{-7, 0}}) {
+        try {
+            (void)f.ToDecimal();
+            FAIL() << "no error";
+        } catch (const EZeroDivide& e) {
+            EXPECT_STREQ(e.what(), "Floating point division by zero");
+        }
+    }
+}
+
+TEST(FractionTest, ZeroDivideLeavesTheFloatingPointEnvironmentUsable)
+{
+    // The process must not trap on floating division by zero anywhere else.
+    try {
+        (void)Fraction{1, 0}.ToDecimal();
+    } catch (const EZeroDivide&) {
+    }
+    volatile double zero = 0.0;
+    EXPECT_TRUE(std::isinf(1.0 / zero));
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "ui/operations.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/named_case.h"
+
+#include <clocale>
+#include <optional>
+#include <string>
+#include <typeinfo>
+
+#include "vcl/sysutils.h"
+
+namespace {
+
+PRINT_ROWS_BY_NAME
+
+const std::string kA =
+    "Hey person!  You must be a beginner!  In order to compute two fractions, you MUST put in values!";
+const std::string kB =
+    "Captain Varnok peers at you with pronounced irritation!  'Put a value in the left box, Ensign!'";
+const std::string kC =
+    "The ghost of Sir Bastimor blurs into being!  'PUT A VALUE IN THE RIGHT BOX!  Or suffer my great wrath!'";
+const std::string kD = "RESULT IS DISPLAYED ABOVE!  Thank you for using Quenlor's Fraction Calculator!";
+
+// The five texts of the calculator window, as a window would hold them.
+struct Window {
+    std::string left, right, answer = "old answer", decimal = "old decimal", status = "old status";
+
+    // Writes what the update asks for; returns the error it carries, if any.
+    std::exception_ptr Show(const FormUpdate& u)
+    {
+        if (u.status) status = *u.status;
+        if (u.left) left = *u.left;
+        if (u.right) right = *u.right;
+        if (u.decimal) decimal = *u.decimal;
+        if (u.answer) answer = *u.answer;
+        return u.error;
+    }
+};
+
+enum class Error { None, ZeroDivide, Convert, Overflow };
+
+struct RequestCase {
+    const char* name;
+    std::string left, right;
+    Operation operation;
+    std::string status, answer, decimal;  // what the window shows afterwards
+    Error error;
+};
+
+class OperationRequestTest : public testing::TestWithParam<RequestCase> {
+protected:
+    void SetUp() override { std::setlocale(LC_NUMERIC, "C"); }
+};
+
+Error Kind(std::exception_ptr error)
+{
+    if (!error) return Error::None;
+    try {
+        std::rethrow_exception(error);
+    } catch (const EZeroDivide&) {
+        return Error::ZeroDivide;
+    } catch (const EConvertError&) {
+        return Error::Convert;
+    } catch (const EIntOverflow&) {
+        return Error::Overflow;
+    } catch (...) {
+    }
+    ADD_FAILURE() << "unexpected kind of error";
+    return Error::None;
+}
+
+TEST_P(OperationRequestTest, ShowsOneMessageAndTheResult)
+{
+    const RequestCase& c = GetParam();
+    Calculator calculator;
+    Window window{c.left, c.right};
+    const Error error = Kind(window.Show(OperationRequest(calculator, c.operation, window.left, window.right)));
+    EXPECT_EQ(window.status, c.status);
+    EXPECT_EQ(window.answer, c.answer);
+    EXPECT_EQ(window.decimal, c.decimal);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(window.left, c.left);
+    EXPECT_EQ(window.right, c.right);
+}
+
+const std::string kOldA = "old answer";
+const std::string kOldD = "old decimal";
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, OperationRequestTest,
+    testing::Values(
+        RequestCase{"BothEmpty", "", "", Operation::Add, kA, kOldA, kOldD, Error::None},
+        RequestCase{"LeftEmpty", "", "1/2", Operation::Subtract, kB, kOldA, kOldD, Error::None},
+        RequestCase{"RightEmpty", "1/2", "", Operation::Multiply, kC, kOldA, kOldD, Error::None},
+        RequestCase{"BlankLeftCountsAsFilled", " ", "1/2", Operation::Add, kD, "1 / 2", "0.5", Error::None},
+        RequestCase{"Addition", "1/2", "1/3", Operation::Add, kD, "5 / 6", "0.833333333333333", Error::None},
+        RequestCase{"Subtraction", "1/2", "1/3", Operation::Subtract, kD, "1 / 6", "0.166666666666667",
+                    Error::None},
+        RequestCase{"Multiplication", "1/2", "1/3", Operation::Multiply, kD, "1 / 6", "0.166666666666667",
+                    Error::None},
+        RequestCase{"Division", "1/2", "1/3", Operation::Divide, kD, "3 / 2", "1.5", Error::None},
+        RequestCase{"SubtractionIsLeftMinusRight", "1/3", "1/2", Operation::Subtract, kD, "-1 / 6",
+                    "-0.166666666666667", Error::None},
+        RequestCase{"NegativeDenominatorKept", "1/-2", "0/1", Operation::Add, kD, "1 / -2", "-0.5", Error::None},
+        RequestCase{"ZeroTimes", "6/8", "0/5", Operation::Multiply, kD, "0 / 1", "0", Error::None},
+        RequestCase{"WholeNumbers", "4", "1", Operation::Divide, kD, "4 / 1", "4", Error::None},
+        RequestCase{"DivisionByZeroShowsAnswerFirst", "1/2", "0/3", Operation::Divide, kD, "1 / 0", kOldD,
+                    Error::ZeroDivide},
+        RequestCase{"EnteredZeroDenominator", "5/0", "1/2", Operation::Add, kD, "10 / 0", kOldD,
+                    Error::ZeroDivide},
+        RequestCase{"UnreadableLeft", "5/", "1/2", Operation::Add, kD, kOldA, kOldD, Error::Convert},
+        RequestCase{"OutOfRangeRight", "1/2", "99999999999", Operation::Add, kD, kOldA, kOldD, Error::Convert},
+        RequestCase{"Overflow", "50000/1", "50000/1", Operation::Multiply, kD, kOldA, kOldD, Error::Overflow},
+        RequestCase{"LargestResult", "-2147483648/1", "-1/1", Operation::Divide, kD, "-2147483648 / -1",
+                    "2147483648", Error::None}),
+    [](const testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+
+TEST(OperationRequestTest, ReadsRightTextIntoRightAndKeepsOperands)
+{
+    Calculator calculator;
+    OperationRequest(calculator, Operation::Add, "1/4", "2/4");
+    EXPECT_EQ(calculator.right, (Fraction{1, 2}));
+    EXPECT_EQ(calculator.left, (Fraction{1, 4}));
+    EXPECT_EQ(calculator.result, (Fraction{3, 4}));
+
+    // A click with an empty box does not touch the calculator.
+    OperationRequest(calculator, Operation::Add, "", "7/8");
+    EXPECT_EQ(calculator.right, (Fraction{1, 2}));
+    EXPECT_EQ(calculator.result, (Fraction{3, 4}));
+}
+
+TEST(OperationRequestTest, ErrorMessagesReachTheCaller)
+{
+    Calculator calculator;
+    const auto message = [&](std::string left, std::string right) -> std::string {
+        const FormUpdate u = OperationRequest(calculator, Operation::Divide, left, right);
+        try {
+            if (u.error) std::rethrow_exception(u.error);
+        } catch (const Exception& e) {
+            return e.what();
+        }
+        return "";
+    };
+    EXPECT_EQ(message("1/2", "0/1"), "Floating point division by zero");
+    EXPECT_EQ(message("/5", "1/2"), "'/5' is not a valid fraction");
+    EXPECT_EQ(message("1/2", "1/2147483648"),
+              "'1/2147483648' is out of range: numbers must lie between -2147483648 and 2147483647");
+}
+
+TEST(ClearRequestTest, EmptiesFourBoxesAndKeepsTheStatusAndCalculator)
+{
+    Calculator calculator;
+    Window window{"1/2", "1/3"};
+    window.Show(OperationRequest(calculator, Operation::Add, window.left, window.right));
+    ASSERT_EQ(window.answer, "5 / 6");
+
+    EXPECT_EQ(window.Show(ClearRequest()), nullptr);
+    EXPECT_EQ(window.left, "");
+    EXPECT_EQ(window.right, "");
+    EXPECT_EQ(window.answer, "");
+    EXPECT_EQ(window.decimal, "");
+    EXPECT_EQ(window.status, kD);
+    EXPECT_EQ(calculator.result, (Fraction{5, 6}));
+}
+
+}  // namespace
