@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing the
+# fraction calculator need. Quiet and quick when everything is there already.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build pkg-config
+  # tests, benchmarks, fuzzing, sanitizers
+  googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  # windows
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # fonts that stand in for the layout's families
+  fontconfig fonts-liberation fonts-dejavu-core fonts-routed-gothic fonts-league-spartan
+  # a real window without a desktop: trying it headless, screenshots, start-up timing
+  xvfb xauth xdotool x11-utils imagemagick
+  # installing: desktop entry and metainfo checks, .deb building
+  desktop-file-utils appstream dpkg-dev file
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != "installed" ]; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo=(sudo)
+else
+  echo "setup: these packages are missing and installing them needs root (no sudo found):" >&2
+  printf '  %s\n' "${missing[@]}" >&2
+  exit 1
+fi
+
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+if ! { "${sudo[@]}" apt-get update -qq &&
+       "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; }; then
+  echo "setup: could not install these Debian packages:" >&2
+  printf '  %s\n' "${missing[@]}" >&2
+  echo "setup: install them by hand (apt-get install ...) and run this again." >&2
+  exit 1
+fi
