@@ -1,0 +1,382 @@
+// The calculator window driven as a person would: typing into its boxes and
+// clicking its buttons.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "ui/prog6.h"
+#include "vcl/controls.h"
+#include "vcl/forms.h"
+
+namespace {
+
+const QString kA = QStringLiteral(
+    "Hey person!  You must be a beginner!  In order to compute two fractions, you MUST put in values!");
+const QString kB = QStringLiteral(
+    "Captain Varnok peers at you with pronounced irritation!  'Put a value in the left box, Ensign!'");
+const QString kC = QStringLiteral(
+    "The ghost of Sir Bastimor blurs into being!  'PUT A VALUE IN THE RIGHT BOX!  Or suffer my great wrath!'");
+const QString kD = QStringLiteral("RESULT IS DISPLAYED ABOVE!  Thank you for using Quenlor's Fraction Calculator!");
+
+}  // namespace
+
+class FractionFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::vector<std::string> shown_;  // errors the application would have shown
+
+    template <class Control>
+    Control* Find(const char* name)
+    {
+        auto* control = FractionForm->findChild<Control*>(QString::fromLatin1(name));
+        if (control == nullptr) qFatal("no control %s", name);
+        return control;
+    }
+    TEdit* Box(const char* name) { return Find<TEdit>(name); }
+    QString Status() { return Find<TStatusBar>("ErrorBar")->currentMessage(); }
+
+    void Type(const char* box, const QString& text)
+    {
+        TEdit* edit = Box(box);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+
+private slots:
+    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+
+    void init()
+    {
+        Application->Title = "Fraction Calculator";
+        Application->Initialize();
+        shown_.clear();
+        Application->OnException = [this](const std::exception& e) { shown_.emplace_back(e.what()); };
+        Application->CreateForm(FractionForm);
+    }
+
+    void cleanup()
+    {
+        Application->DestroyComponents();
+        Application->OnException = nullptr;
+        FractionForm = nullptr;
+    }
+
+    void startsAtItsPlaceWithEmptyBoxes()
+    {
+        QVERIFY(FractionForm->isVisible());
+        QCOMPARE(Application->MainForm(), FractionForm);
+        QCOMPARE(FractionForm->Left(), 100);
+        QCOMPARE(FractionForm->Top(), 50);
+        for (const char* box : {"LeftBox", "RightBox", "AnswerBox", "floatBox"}) QCOMPARE(Box(box)->text(), QString());
+        QCOMPARE(Status(), QString());
+        QCOMPARE(FractionForm->windowTitle(), QStringLiteral("Fraction Calculator ~ Created by Quenlor Zentherby"));
+        QCOMPARE(FractionForm->size(), QSize(534, 484));
+        QCOMPARE(FractionForm->minimumSize(), QSize(534, 484));
+        QCOMPARE(FractionForm->maximumSize(), QSize(534, 484));
+        QCOMPARE(FractionForm->palette().color(QPalette::Window), QColor(192, 192, 192));
+        QVERIFY(!FractionForm->windowIcon().isNull());
+        const Qt::WindowFlags flags = FractionForm->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(FractionForm->font().pixelSize(), 37);
+        QVERIFY(FractionForm->font().bold());
+    }
+
+    void controlsAsLaidOut_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<QColor>("colour");  // invalid: the system's text colour
+
+        const QColor system;
+        const auto row = [](const char* name, QRect geometry, const char* text, const char* family, int pixels,
+                            bool bold, bool italic, QColor colour) {
+            QTest::newRow(name) << QString::fromLatin1(name) << geometry << QString::fromLatin1(text)
+                                << QString::fromLatin1(family) << pixels << bold << italic << colour;
+        };
+        row("Label1", {48, 0, 440, 30}, "The Awesome, Stupendous, Mind-Blowing", "Technical", 24, true, false, system);
+        row("Label2", {72, 32, 395, 47}, "FRACTION CALCULATOR!", "Technical", 37, true, false, system);
+        row("AddButton", {80, 128, 113, 25}, "Addition", "Fixedsys", 11, true, false, system);
+        row("SubButton", {144, 184, 121, 25}, "Subtraction", "Fixedsys", 11, true, false, system);
+        row("MultButton", {224, 240, 121, 25}, "Multiplication", "Fixedsys", 11, true, false, system);
+        row("DivButton", {304, 296, 115, 25}, "Division", "Fixedsys", 11, true, false, system);
+        row("Label3", {80, 320, 115, 23}, "Left Fraction:", "BinnerD", 21, false, false, system);
+        row("Label4", {280, 96, 127, 23}, "Right Fraction:", "BinnerD", 21, false, false, system);
+        row("Label5", {8, 376, 270, 27}, "The  Difinitive  Answer --->", "BinnerD", 24, false, false, system);
+        row("AnswerBox", {304, 368, 209, 45}, "", "MS Sans Serif", 35, true, false, QColor(0, 0, 255));
+        row("LeftBox", {88, 272, 113, 45}, "", "MS Sans Serif", 32, false, false, system);
+        row("RightBox", {288, 120, 121, 45}, "", "MS Sans Serif", 32, false, false, system);
+        row("ErrorBar", {0, 465, 534, 19}, "", "MS Sans Serif", 12, false, false, QColor(255, 0, 0));
+        row("BitBtn1", {440, 248, 75, 105}, "", "MS Sans Serif", 11, true, false, system);
+        row("Label6", {440, 224, 74, 16}, "About Me!", "Verdana", 13, true, false, system);
+        row("ExitButton", {440, 176, 75, 33}, "EXIT", "MS Sans Serif", 13, true, false, QColor(0, 0, 0));
+        row("floatBox", {376, 424, 137, 37}, "", "MS Sans Serif", 24, false, true, QColor(255, 0, 0));
+        row("Label7", {152, 432, 200, 27}, "(Answer in Decimal)", "Times New Roman", 24, false, false, system);
+        row("ClearButton", {440, 144, 75, 25}, "CLEAR", "MS Sans Serif", 13, true, false, system);
+    }
+
+    void controlsAsLaidOut()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(QString, family);
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(QColor, colour);
+
+        auto* control = FractionForm->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        const QFont font = control->font();
+        QCOMPARE(font.family(), family);
+        QCOMPARE(font.pixelSize(), pixels);
+        QCOMPARE(font.bold(), bold);
+        QCOMPARE(font.italic(), italic);
+        if (colour.isValid()) QCOMPARE(control->palette().color(control->foregroundRole()), colour);
+
+        if (auto* label = qobject_cast<TLabel*>(control)) {
+            QCOMPARE(label->text(), text);
+            // Labels keep their corner and grow, never shrink, to fit their captions.
+            QCOMPARE(label->pos(), geometry.topLeft());
+            QCOMPARE(label->size(), geometry.size().expandedTo(label->sizeHint()));
+            const QFontMetrics metrics(font);
+            QVERIFY2(metrics.horizontalAdvance(text) <= label->width(), "caption clipped");
+            QVERIFY2(metrics.height() <= label->height(), "caption clipped");
+        } else {
+            QCOMPARE(control->geometry(), geometry);
+            if (auto* button = qobject_cast<QPushButton*>(control)) {
+                QCOMPARE(button->text(), text);
+                QVERIFY2(QFontMetrics(font).horizontalAdvance(text) < button->width() - 4, "caption clipped");
+            }
+        }
+    }
+
+    void standInFacesAreInstalled_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("standIn");
+        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
+        QTest::newRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
+        QTest::newRow("Verdana") << "Verdana" << "DejaVu Sans";
+        QTest::newRow("Fixedsys") << "Fixedsys" << "DejaVu Sans Mono";
+        QTest::newRow("Technical") << "Technical" << "Routed Gothic Narrow Half Italic";
+        QTest::newRow("BinnerD") << "BinnerD" << "League Spartan";
+    }
+
+    void standInFacesAreInstalled()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, standIn);
+        QFont font(family);
+        font.setPixelSize(20);
+        QCOMPARE(QFontInfo(font).family(), standIn);
+    }
+
+    void tabOrder()
+    {
+        QStringList order;
+        QWidget* w = FractionForm;
+        do {
+            w = w->nextInFocusChain();
+            if (w->window() == FractionForm && w != FractionForm && (w->focusPolicy() & Qt::TabFocus))
+                order << w->objectName();
+        } while (w != FractionForm);
+        QCOMPARE(order, QStringList({"AddButton", "SubButton", "MultButton", "DivButton", "LeftBox", "RightBox",
+                                     "AnswerBox", "BitBtn1", "ExitButton", "floatBox", "ClearButton"}));
+    }
+
+    void answerBoxIsReadOnlyAndDecimalBoxIsNot()
+    {
+        TEdit* answer = Box("AnswerBox");
+        QVERIFY(answer->ReadOnly());
+        QCOMPARE(answer->cursor().shape(), Qt::ForbiddenCursor);
+        QTest::keyClicks(answer, "12");
+        QCOMPARE(answer->text(), QString());
+
+        TEdit* decimal = Box("floatBox");
+        QVERIFY(!decimal->ReadOnly());
+        QTest::keyClicks(decimal, "12");
+        QCOMPARE(decimal->text(), QStringLiteral("12"));
+        Type("LeftBox", "1/2");
+        Type("RightBox", "1/2");
+        Click("MultButton");
+        QCOMPARE(Box("AnswerBox")->text(), QStringLiteral("1 / 4"));
+        QCOMPARE(decimal->text(), QStringLiteral("0.25"));
+    }
+
+    void labelsNameTheirBoxes()
+    {
+        QCOMPARE(Find<TLabel>("Label3")->buddy(), Box("LeftBox"));
+        QCOMPARE(Find<TLabel>("Label4")->buddy(), Box("RightBox"));
+        QCOMPARE(Find<TLabel>("Label5")->buddy(), Box("AnswerBox"));
+        QCOMPARE(Find<TLabel>("Label7")->buddy(), Box("floatBox"));
+    }
+
+    void pictureButtonAndStatusBar()
+    {
+        auto* picture = Find<TBitBtn>("BitBtn1");
+        QCOMPARE(picture->toolTip(), QStringLiteral("Who's the Author?!"));
+        QCOMPARE(picture->iconSize(), QSize(76, 105));
+        QCOMPARE(picture->icon().pixmap(QSize(76, 105)).size(), QSize(76, 105));
+        QVERIFY(!Find<TStatusBar>("ErrorBar")->isSizeGripEnabled());
+    }
+
+    void operationsFromTypingAndClicks_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("error");  // empty: none shown
+
+        // Before each row the window shows 5 / 6 and 0.833333333333333.
+        const QString kept5 = QStringLiteral("5 / 6");
+        const QString keptDecimal = QStringLiteral("0.833333333333333");
+        QTest::newRow("both empty") << "" << "" << "AddButton" << kA << kept5 << keptDecimal << "";
+        QTest::newRow("left empty") << "" << "1/2" << "SubButton" << kB << kept5 << keptDecimal << "";
+        QTest::newRow("right empty") << "1/2" << "" << "MultButton" << kC << kept5 << keptDecimal << "";
+        QTest::newRow("blank left is filled") << " " << "1/2" << "AddButton" << kD << "1 / 2" << "0.5" << "";
+        QTest::newRow("1/2 + 1/3") << "1/2" << "1/3" << "AddButton" << kD << "5 / 6" << "0.833333333333333" << "";
+        QTest::newRow("1/2 - 1/3") << "1/2" << "1/3" << "SubButton" << kD << "1 / 6" << "0.166666666666667" << "";
+        QTest::newRow("1/2 * 1/3") << "1/2" << "1/3" << "MultButton" << kD << "1 / 6" << "0.166666666666667" << "";
+        QTest::newRow("1/2 / 1/3") << "1/2" << "1/3" << "DivButton" << kD << "3 / 2" << "1.5" << "";
+        QTest::newRow("1/3 - 1/2") << "1/3" << "1/2" << "SubButton" << kD << "-1 / 6" << "-0.166666666666667"
+                                   << "";
+        QTest::newRow("1/-2 + 0/1") << "1/-2" << "0/1" << "AddButton" << kD << "1 / -2" << "-0.5" << "";
+        QTest::newRow("6/8 * 0/5") << "6/8" << "0/5" << "MultButton" << kD << "0 / 1" << "0" << "";
+        QTest::newRow("1/2 / 0/3") << "1/2" << "0/3" << "DivButton" << kD << "1 / 0" << keptDecimal
+                                   << "Floating point division by zero";
+        QTest::newRow("bad text") << "5/" << "1/2" << "AddButton" << kD << kept5 << keptDecimal
+                                  << "'5/' is not a valid fraction";
+        QTest::newRow("out of range")
+            << "99999999999" << "1/2" << "AddButton" << kD << kept5 << keptDecimal
+            << "'99999999999' is out of range: numbers must lie between -2147483648 and 2147483647";
+        QTest::newRow("overflow") << "50000" << "50000" << "MultButton" << kD << kept5 << keptDecimal
+                                  << "Integer overflow: the result does not fit in 32-bit numbers";
+    }
+
+    void operationsFromTypingAndClicks()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, button);
+        QFETCH(QString, status);
+        QFETCH(QString, answer);
+        QFETCH(QString, decimal);
+        QFETCH(QString, error);
+
+        Type("LeftBox", "1/2");
+        Type("RightBox", "1/3");
+        Click("AddButton");
+        QVERIFY(shown_.empty());
+
+        Type("LeftBox", left);
+        Type("RightBox", right);
+        Click(button.toLatin1().constData());
+        QCOMPARE(Status(), status);
+        QCOMPARE(Box("AnswerBox")->text(), answer);
+        QCOMPARE(Box("floatBox")->text(), decimal);
+        if (error.isEmpty()) {
+            QVERIFY(shown_.empty());
+        } else {
+            QCOMPARE(shown_.size(), std::size_t{1});
+            QCOMPARE(QString::fromStdString(shown_.front()), error);
+        }
+        QCOMPARE(Box("LeftBox")->text(), left);
+        QCOMPARE(Box("RightBox")->text(), right);
+    }
+
+    void windowKeepsWorkingAfterAnError()
+    {
+        Type("LeftBox", "1/2");
+        Type("RightBox", "0/3");
+        Click("DivButton");
+        QCOMPARE(shown_.size(), std::size_t{1});
+        Type("RightBox", "1/3");
+        Click("DivButton");
+        QCOMPARE(Box("AnswerBox")->text(), QStringLiteral("3 / 2"));
+        QCOMPARE(Box("floatBox")->text(), QStringLiteral("1.5"));
+        QCOMPARE(shown_.size(), std::size_t{1});
+    }
+
+    void clearEmptiesTheBoxesAndKeepsTheStatus()
+    {
+        Type("LeftBox", "1/2");
+        Type("RightBox", "1/3");
+        Click("AddButton");
+        Click("ClearButton");
+        for (const char* box : {"LeftBox", "RightBox", "AnswerBox", "floatBox"}) QCOMPARE(Box(box)->text(), QString());
+        QCOMPARE(Status(), kD);
+        // The calculator still holds the last operands: nothing else changed.
+        Type("LeftBox", "1/4");
+        Type("RightBox", "1/4");
+        Click("AddButton");
+        QCOMPARE(Box("AnswerBox")->text(), QStringLiteral("1 / 2"));
+    }
+
+    void errorAppearsInARealMessageBox()
+    {
+        Application->OnException = nullptr;
+        QString text;
+        QString caption;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString answerWhileShown;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            text = box->text();
+            caption = box->windowTitle();
+            icon = box->icon();
+            answerWhileShown = Box("AnswerBox")->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        Type("LeftBox", "1/2");
+        Type("RightBox", "0/1");
+        Click("DivButton");  // returns once the box is dismissed
+        QCOMPARE(text, QStringLiteral("Floating point division by zero"));
+        QCOMPARE(caption, QStringLiteral("Fraction Calculator"));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(answerWhileShown, QStringLiteral("1 / 0"));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    void closingTheWindowEndsTheEventLoop()
+    {
+        QTimer::singleShot(0, [] { FractionForm->close(); });
+        QTimer watchdog;
+        bool timedOut = false;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(5000);
+        Application->Run();
+        QVERIFY(!timedOut);
+        QVERIFY(Application->Terminated());
+        QVERIFY(!FractionForm->isVisible());
+    }
+};
+
+QTEST_MAIN(FractionFormTest)
+#include "fraction_form_test.moc"

@@ -1,0 +1,83 @@
+#include "ui/prog6.h"
+
+#include <exception>
+
+#include "arith/calculator.h"
+#include "ui_prog6.h"
+
+TFractionForm* FractionForm = nullptr;
+
+// The pictures live in a static library, whose resources must be registered
+// by hand.
+static void LoadPictures()
+{
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    static_cast<void>(loaded);
+}
+
+namespace {
+
+// The one calculator of the program, shared by the four operation buttons.
+Calculator calculator;
+
+}  // namespace
+
+TFractionForm::TFractionForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TFractionForm>())
+{
+    LoadPictures();
+    ui->setupUi(this);
+
+    // Events and their handlers.
+    Bind(OnCreate, &TFractionForm::FormCreate);
+    Bind(ui->AddButton->OnClick, &TFractionForm::AddButtonClick);
+    Bind(ui->SubButton->OnClick, &TFractionForm::SubButtonClick);
+    Bind(ui->MultButton->OnClick, &TFractionForm::MultButtonClick);
+    Bind(ui->DivButton->OnClick, &TFractionForm::DivButtonClick);
+    Bind(ui->ClearButton->OnClick, &TFractionForm::ClearButtonClick);
+    Bind(ui->BitBtn1->OnClick, &TFractionForm::BitBtn1Click);
+    Bind(ui->ExitButton->OnClick, &TFractionForm::ExitButtonClick);
+}
+
+TFractionForm::~TFractionForm() = default;
+
+void TFractionForm::FormCreate(TObject* /*Sender*/)
+{
+    SetLeft(100);
+    SetTop(50);
+    ui->LeftBox->SetText("");
+    ui->RightBox->SetText("");
+}
+
+void TFractionForm::AddButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Add); }
+void TFractionForm::SubButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Subtract); }
+void TFractionForm::MultButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Multiply); }
+void TFractionForm::DivButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Divide); }
+void TFractionForm::ClearButtonClick(TObject* /*Sender*/) { Display(ClearRequest()); }
+
+void TFractionForm::BitBtn1Click(TObject* /*Sender*/)
+{
+    // The author window comes with the next step of building.
+}
+
+void TFractionForm::ExitButtonClick(TObject* /*Sender*/)
+{
+    // The exit box comes with the next step of building.
+}
+
+void TFractionForm::RunOperation(Operation operation)
+{
+    Display(OperationRequest(calculator, operation, ui->LeftBox->Text(), ui->RightBox->Text()));
+}
+
+void TFractionForm::Display(const FormUpdate& update)
+{
+    if (update.status) ui->ErrorBar->SetSimpleText(*update.status);
+    if (update.left) ui->LeftBox->SetText(*update.left);
+    if (update.right) ui->RightBox->SetText(*update.right);
+    if (update.decimal) ui->floatBox->SetText(*update.decimal);
+    if (update.answer) ui->AnswerBox->SetText(*update.answer);
+    if (update.error) std::rethrow_exception(update.error);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The controls of the windowing layer: thin classes over Qt's widgets that
+// read and write their texts as std::string (UTF-8) and raise their events
+// through the application's guard. The Qt Designer layouts promote their
+// widgets to these classes.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <string>
+
+#include "vcl/forms.h"
+
+// A caption. With AutoSize (the default) the label grows to fit its text in
+// its font, keeping its top-left corner, so that no caption is ever clipped;
+// it never shrinks below its layout size.
+class TLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void AdjustBounds();
+
+    bool autoSize_ = true;
+    QSize layoutSize_;
+};
+
+// A push button; OnClick runs when it is clicked.
+class TButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit TButton(QWidget* parent = nullptr);
+
+    std::string Caption() const;
+
+    TNotifyEvent OnClick;
+};
+
+// A push button that shows a picture (its icon) and a tooltip.
+class TBitBtn : public TButton {
+    Q_OBJECT
+
+public:
+    explicit TBitBtn(QWidget* parent = nullptr);
+};
+
+// A one-line edit box, optionally read-only.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+    std::string Text() const;
+    void SetText(const std::string& text);
+    bool ReadOnly() const { return isReadOnly(); }
+};
+
+// A status bar with one simple panel whose text is set.
+class TStatusBar : public QStatusBar {
+    Q_OBJECT
+
+public:
+    explicit TStatusBar(QWidget* parent = nullptr);
+
+    std::string SimpleText() const;
+    void SetSimpleText(const std::string& text);
+};

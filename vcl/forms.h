@@ -1,0 +1,138 @@
+#pragma once
+// The application object and the window base class of the windowing layer,
+// over Qt 6 Widgets.
+//
+// A form is a top-level window whose layout (controls, geometry, captions,
+// fonts, colours, tab order) comes from its Qt Designer file. Two dynamic
+// properties of the form's own widget in that file are read when the form is
+// created:
+//   BorderStyle  "bsSizeable" (default): ordinary resizable window with
+//                minimise, maximise and close controls;
+//                "bsToolWindow": small title bar, close control only, fixed size;
+//                "bsSizeToolWin": as bsToolWindow, but resizable.
+//   Visible      true when the form is shown as soon as it is created.
+// Event handlers are bound in one table per form (TForm::Bind), and every
+// handler call goes through TApplication::Dispatch, so that an error raised in
+// a handler is shown to the user and never travels through a Qt frame.
+
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QApplication;
+class QCloseEvent;
+
+using TObject = QObject;
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+class TForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
+
+    int Left() const;
+    int Top() const;
+    void SetLeft(int left);
+    void SetTop(int top);
+    void Show();
+    void Hide();
+    bool Visible() const;
+
+    // Runs once the layout is loaded, while the application creates the form.
+    TNotifyEvent OnCreate;
+    // Runs when the user closes the window with its own close control, before
+    // it is hidden. Closing the application's main form ends the program.
+    TNotifyEvent OnClose;
+
+    // Applies the layout's frame and reads whether the form starts visible;
+    // called by TApplication::CreateForm.
+    void Loaded();
+    bool VisibleAtCreation() const { return visibleAtCreation_; }
+
+protected:
+    // Binds one event of this form or of one of its controls to a handler
+    // of the derived form.
+    template <class Form>
+    void Bind(TNotifyEvent& event, void (Form::*handler)(TObject*))
+    {
+        Form* form = static_cast<Form*>(this);
+        event = [form, handler](TObject* sender) { (form->*handler)(sender); };
+    }
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool visibleAtCreation_ = false;
+    bool shownBefore_ = false;
+};
+
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Title of the application: the caption of its error boxes.
+    std::string Title;
+
+    // When set, errors raised in handlers go here instead of to ShowException;
+    // tests use it to see what would have been shown.
+    std::function<void(const std::exception&)> OnException;
+
+    // Prepares the toolkit: given only the program's name, never the user's
+    // arguments; reuses a QApplication that already exists. Installs the font
+    // stand-ins and the application icon. Ends the process with a message
+    // when there is no graphical session to show windows on.
+    void Initialize();
+
+    // Makes a form, stores it in `reference`, runs its OnCreate and shows it
+    // when its layout says it is visible. The first form made is the main form.
+    // The application owns the form.
+    template <class Form>
+    void CreateForm(Form*& reference)
+    {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        Adopt(std::move(form));
+    }
+
+    // Runs the event loop until Terminate or until the main form is closed.
+    // When this object made the toolkit, the forms and the toolkit are
+    // destroyed once the loop ends.
+    void Run();
+    // Asks the event loop to end after the current event.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // A modal error box: critical icon, the message as text, Title as caption.
+    void ShowException(const std::exception& error);
+
+    // Calls `handler` inside the guard: an error raised there goes to
+    // OnException or ShowException, and the call returns normally.
+    void Dispatch(const std::function<void()>& handler) noexcept;
+    // Calls a bound event, if any, inside the guard.
+    void Dispatch(const TNotifyEvent& event, TObject* sender) noexcept;
+
+    TForm* MainForm() const { return mainForm_; }
+
+    // Destroys every form this object owns, newest first.
+    void DestroyComponents();
+
+private:
+    void Adopt(std::unique_ptr<TForm> form);
+    void HandleException(const std::exception& error) noexcept;
+
+    std::unique_ptr<QApplication> ownApplication_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+extern TApplication* Application;
