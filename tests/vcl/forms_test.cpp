@@ -1,0 +1,232 @@
+// The windowing layer on its own: forms made from layout properties, the
+// guard around handlers, and the controls' texts and sizes.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
+#include <QtTest>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "vcl/controls.h"
+#include "vcl/forms.h"
+#include "vcl/sysutils.h"
+
+namespace {
+
+// What the next TestForm's layout says.
+QString nextBorderStyle;
+bool nextVisible = true;
+
+class TestForm : public TForm {
+public:
+    TestForm()
+    {
+        setProperty("BorderStyle", nextBorderStyle);
+        setProperty("Visible", nextVisible);
+        resize(200, 100);
+        button = new TButton(this);
+        button->setObjectName(QStringLiteral("button"));
+        label = new TLabel(this);
+        label->setGeometry(10, 10, 40, 12);
+        edit = new TEdit(this);
+        edit->setGeometry(10, 30, 60, 20);
+        status = new TStatusBar(this);
+        status->setGeometry(0, 80, 200, 19);
+        Bind(OnCreate, &TestForm::FormCreate);
+    }
+
+    void FormCreate(TObject* /*Sender*/)
+    {
+        createdVisible = isVisible();
+        SetLeft(33);
+        SetTop(44);
+    }
+
+    TButton* button;
+    TLabel* label;
+    TEdit* edit;
+    TStatusBar* status;
+    bool createdVisible = true;
+};
+
+}  // namespace
+
+class FormsTest : public QObject {
+    Q_OBJECT
+
+    std::vector<std::string> shown_;
+    TestForm* first_ = nullptr;
+    TestForm* second_ = nullptr;
+
+private slots:
+    void init()
+    {
+        Application->Initialize();
+        shown_.clear();
+        Application->OnException = [this](const std::exception& e) { shown_.emplace_back(e.what()); };
+        nextBorderStyle = QString();
+        nextVisible = true;
+    }
+
+    void cleanup()
+    {
+        Application->DestroyComponents();
+        Application->OnException = nullptr;
+    }
+
+    void createFormRunsOnCreateBeforeShowing()
+    {
+        Application->CreateForm(first_);
+        nextVisible = false;
+        Application->CreateForm(second_);
+        QCOMPARE(Application->MainForm(), first_);
+        QVERIFY(!first_->createdVisible);
+        QVERIFY(first_->isVisible());
+        QVERIFY(!second_->isVisible());
+        QCOMPARE(first_->pos(), QPoint(33, 44));
+        QCOMPARE(first_->Left(), 33);
+        QCOMPARE(first_->Top(), 44);
+    }
+
+    void borderStyleChoosesTheFrame_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("tool");
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<bool>("minMax");
+        QTest::newRow("ordinary window") << "bsSizeable" << false << false << true;
+        QTest::newRow("default is ordinary") << "" << false << false << true;
+        QTest::newRow("tool window") << "bsToolWindow" << true << true << false;
+        QTest::newRow("resizable tool window") << "bsSizeToolWin" << true << false << false;
+    }
+
+    void borderStyleChoosesTheFrame()
+    {
+        QFETCH(QString, style);
+        QFETCH(bool, tool);
+        QFETCH(bool, fixed);
+        QFETCH(bool, minMax);
+        nextBorderStyle = style;
+        Application->CreateForm(first_);
+        const Qt::WindowFlags flags = first_->windowFlags();
+        QCOMPARE((flags & Qt::WindowType_Mask) == Qt::Tool, tool);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), minMax);
+        QCOMPARE(bool(flags & Qt::WindowMaximizeButtonHint), minMax);
+        QCOMPARE(first_->minimumSize() == first_->maximumSize(), fixed);
+        QCOMPARE(first_->size(), QSize(200, 100));
+    }
+
+    void handlerErrorsAreShownAndTheCallReturns_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Exception") << 0 << "bad fraction";
+        QTest::newRow("standard exception") << 1 << "out of memory, say";
+        QTest::newRow("anything else") << 2 << "An unknown error occurred.";
+    }
+
+    void handlerErrorsAreShownAndTheCallReturns()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        Application->CreateForm(first_);
+        int after = 0;
+        first_->button->OnClick = [&](TObject* sender) {
+            QCOMPARE(sender, first_->button);
+            if (kind == 0) throw EConvertError("bad fraction");
+            if (kind == 1) throw std::runtime_error("out of memory, say");
+            throw 42;
+        };
+        QTest::mouseClick(first_->button, Qt::LeftButton);
+        QTest::mouseClick(first_->button, Qt::LeftButton);
+        QCOMPARE(shown_.size(), std::size_t{2});
+        QCOMPARE(QString::fromStdString(shown_.back()), message);
+        Application->Dispatch([&] { ++after; });
+        QCOMPARE(after, 1);
+    }
+
+    void closingAnotherFormOnlyHidesIt()
+    {
+        Application->CreateForm(first_);
+        Application->CreateForm(second_);
+        int closed = 0;
+        second_->OnClose = [&](TObject*) { ++closed; };
+        second_->close();
+        QCOMPARE(closed, 1);
+        QVERIFY(!second_->isVisible());
+        QVERIFY(first_->isVisible());
+        QVERIFY(!Application->Terminated());
+    }
+
+    void closingTheMainFormEndsTheLoopWhileAnotherIsOpen()
+    {
+        Application->CreateForm(first_);
+        Application->CreateForm(second_);
+        QVERIFY(second_->isVisible());
+        QObject watchdog;
+        QTimer::singleShot(0, &watchdog, [this] { first_->close(); });
+        QTimer::singleShot(5000, &watchdog, [] { QCoreApplication::exit(1); });
+        Application->Run();
+        QVERIFY(Application->Terminated());
+        QVERIFY(second_->isVisible());
+    }
+
+    void runAfterTerminateReturnsAtOnce()
+    {
+        Application->CreateForm(first_);
+        Application->Terminate();
+        QObject watchdog;
+        QTimer::singleShot(5000, &watchdog, [] { QCoreApplication::exit(1); });
+        QElapsedTimer clock;
+        clock.start();
+        Application->Run();
+        QVERIFY(clock.elapsed() < 4000);
+    }
+
+    void labelGrowsToItsCaptionButNeverShrinks()
+    {
+        Application->CreateForm(first_);
+        TLabel* label = first_->label;
+        label->SetCaption("A caption far too long for forty pixels");
+        QVERIFY(label->width() >= QFontMetrics(label->font()).horizontalAdvance(label->text()));
+        QCOMPARE(label->pos(), QPoint(10, 10));
+        label->SetCaption("A");
+        QCOMPARE(label->size(), QSize(40, 12).expandedTo(label->sizeHint()));
+        QCOMPARE(label->width(), 40);
+        label->SetAutoSize(false);
+        label->SetCaption("Another caption far too long for forty pixels");
+        QCOMPARE(label->width(), 40);
+    }
+
+    void editTextsAreUtf8AndShowTheirStart()
+    {
+        Application->CreateForm(first_);
+        TEdit* edit = first_->edit;
+        edit->SetText("\xC2\xBD = 0.5 and a long tail that does not fit in the box at all");
+        QCOMPARE(edit->text().left(1), QStringLiteral("\u00BD"));
+        QCOMPARE(edit->Text(), std::string("\xC2\xBD = 0.5 and a long tail that does not fit in the box at all"));
+        QCOMPARE(edit->cursorPosition(), 0);
+    }
+
+    void statusBarCondensesOnlyWhatDoesNotFit()
+    {
+        Application->CreateForm(first_);
+        TStatusBar* status = first_->status;
+        status->SetSimpleText("short");
+        QCOMPARE(status->SimpleText(), std::string("short"));
+        QCOMPARE(status->font().stretch(), int(QFont::Unstretched));
+        const std::string longText(80, 'W');
+        status->SetSimpleText(longText);
+        QCOMPARE(status->SimpleText(), longText);
+        QVERIFY(status->font().stretch() < int(QFont::Unstretched));
+        status->SetSimpleText("short again");
+        QCOMPARE(status->font().stretch(), int(QFont::Unstretched));
+    }
+};
+
+QTEST_MAIN(FormsTest)
+#include "forms_test.moc"
