@@ -2,6 +2,8 @@
 // runs the event loop until "YES" in the exit box or until the calculator
 // window is closed.
 
+#include "ui/AboutMe.h"
+#include "ui/ExitForm.h"
 #include "ui/prog6.h"
 #include "vcl/forms.h"
 #include "vcl/sysutils.h"
@@ -12,6 +14,8 @@ int main()
         Application->Title = "Fraction Calculator";
         Application->Initialize();
         Application->CreateForm(FractionForm);
+        Application->CreateForm(AboutAuthor);
+        Application->CreateForm(ExitBox);
         Application->Run();
     } catch (const Exception& error) {
         Application->ShowException(error);

@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "arith/calculator.h"
+#include "ui/AboutMe.h"
+#include "ui/ExitForm.h"
 #include "ui_prog6.h"
 
 TFractionForm* FractionForm = nullptr;
@@ -59,12 +61,14 @@ void TFractionForm::ClearButtonClick(TObject* /*Sender*/) { Display(ClearRequest
 
 void TFractionForm::BitBtn1Click(TObject* /*Sender*/)
 {
-    // The author window comes with the next step of building.
+    AboutAuthor->Show();
+    Hide();
 }
 
 void TFractionForm::ExitButtonClick(TObject* /*Sender*/)
 {
-    // The exit box comes with the next step of building.
+    // Not modal: this window stays usable while the box is up.
+    ExitBox->Show();
 }
 
 void TFractionForm::RunOperation(Operation operation)

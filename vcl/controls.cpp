@@ -10,10 +10,28 @@ namespace {
 QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 std::string FromQt(const QString& text) { return text.toStdString(); }
 
-// Room QStatusBar leaves on each side of its message, and how far a message
-// may be condensed to fit.
+// Room QStatusBar leaves on each side of its message.
 constexpr int kMessageMargin = 6;
+// How far a text may be condensed to fit its room.
 constexpr int kNarrowestStretch = 70;
+
+// `font` at the width its face is drawn at, or condensed just enough for
+// `text` to fit in `room` pixels.
+QFont FittedFont(QFont font, const QString& text, int room)
+{
+    // AnyStretch, not Unstretched: asking for a width would make the font
+    // matcher pass over faces that are narrow by design.
+    font.setStretch(QFont::AnyStretch);
+    const int needed = QFontMetrics(font).horizontalAdvance(text);
+    if (room <= 0 || needed <= room) return font;
+    for (int stretch = std::max(kNarrowestStretch, room * QFont::Unstretched / needed);
+         stretch > kNarrowestStretch; --stretch) {
+        font.setStretch(stretch);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room) return font;
+    }
+    font.setStretch(kNarrowestStretch);
+    return font;
+}
 
 }  // namespace
 
@@ -52,9 +70,18 @@ void TLabel::AdjustBounds()
 {
     // Fonts from style sheets are known only once the label is polished; the
     // layout's geometry is in place by then.
-    if (!testAttribute(Qt::WA_WState_Polished)) return;
+    if (adjusting_ || !testAttribute(Qt::WA_WState_Polished)) return;
+    adjusting_ = true;
     if (!layoutSize_.isValid()) layoutSize_ = size();
-    if (autoSize_) resize(layoutSize_.expandedTo(sizeHint()));
+    if (autoSize_) {
+        // Where the window's edge stops the label from growing, the caption
+        // is condensed to fit rather than cut off.
+        const int room = parentWidget() != nullptr ? parentWidget()->width() - x() : QWIDGETSIZE_MAX;
+        const QFont fitted = FittedFont(font(), text(), std::max(room, layoutSize_.width()));
+        if (fitted != font()) setFont(fitted);
+        resize(layoutSize_.expandedTo(sizeHint()));
+    }
+    adjusting_ = false;
 }
 
 TButton::TButton(QWidget* parent) : QPushButton(parent)
@@ -84,12 +111,7 @@ void TStatusBar::SetSimpleText(const std::string& text)
 {
     const QString message = ToQt(text);
     // A message wider than the bar is drawn condensed rather than cut off.
-    QFont condensed = font();
-    condensed.setStretch(QFont::Unstretched);
-    const int room = width() - 2 * kMessageMargin;
-    const int needed = QFontMetrics(condensed).horizontalAdvance(message);
-    if (needed > room && room > 0)
-        condensed.setStretch(std::max(kNarrowestStretch, room * QFont::Unstretched / needed));
-    if (condensed != font()) setFont(condensed);
+    const QFont fitted = FittedFont(font(), message, width() - 2 * kMessageMargin);
+    if (fitted != font()) setFont(fitted);
     showMessage(message);
 }

@@ -15,7 +15,8 @@
 
 // A caption. With AutoSize (the default) the label grows to fit its text in
 // its font, keeping its top-left corner, so that no caption is ever clipped;
-// it never shrinks below its layout size.
+// it never shrinks below its layout size, and where the window's edge stops
+// it the caption is drawn condensed.
 class TLabel : public QLabel {
     Q_OBJECT
 
@@ -35,6 +36,7 @@ private:
     void AdjustBounds();
 
     bool autoSize_ = true;
+    bool adjusting_ = false;
     QSize layoutSize_;
 };
 

@@ -146,6 +146,11 @@ private slots:
         QVERIFY(control != nullptr);
         const QFont font = control->font();
         QCOMPARE(font.family(), family);
+        QFont requested(family);
+        requested.setPixelSize(pixels);
+        requested.setBold(bold);
+        requested.setItalic(italic);
+        QCOMPARE(QFontInfo(font).family(), QFontInfo(requested).family());  // drawn in the family's stand-in
         QCOMPARE(font.pixelSize(), pixels);
         QCOMPARE(font.bold(), bold);
         QCOMPARE(font.italic(), italic);

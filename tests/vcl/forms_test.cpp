@@ -218,13 +218,14 @@ private slots:
         TStatusBar* status = first_->status;
         status->SetSimpleText("short");
         QCOMPARE(status->SimpleText(), std::string("short"));
-        QCOMPARE(status->font().stretch(), int(QFont::Unstretched));
+        QCOMPARE(status->font().stretch(), int(QFont::AnyStretch));
         const std::string longText(80, 'W');
         status->SetSimpleText(longText);
         QCOMPARE(status->SimpleText(), longText);
+        QVERIFY(status->font().stretch() > int(QFont::AnyStretch));
         QVERIFY(status->font().stretch() < int(QFont::Unstretched));
         status->SetSimpleText("short again");
-        QCOMPARE(status->font().stretch(), int(QFont::Unstretched));
+        QCOMPARE(status->font().stretch(), int(QFont::AnyStretch));
     }
 };
 
