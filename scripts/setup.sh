@@ -13,7 +13,7 @@ packages=(
   # fonts that stand in for the layout's families
   fontconfig fonts-liberation fonts-dejavu-core fonts-routed-gothic fonts-league-spartan
   # a real window without a desktop: trying it headless, screenshots, start-up timing
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev
   # installing: desktop entry and metainfo checks, .deb building
   desktop-file-utils appstream dpkg-dev file
 )

@@ -32,11 +32,12 @@ constexpr StandIn kStandIns[] = {
     {"BinnerD", "League Spartan"},  // display face of nearly the same widths
 };
 
+// Qt tries a family itself before its substitutes, so a system that has the
+// real face draws it.
 void InstallFontStandIns()
 {
     for (const StandIn& s : kStandIns)
-        if (!QFontDatabase::hasFamily(QString::fromLatin1(s.family)))
-            QFont::insertSubstitution(QString::fromLatin1(s.family), QString::fromLatin1(s.standIn));
+        QFont::insertSubstitution(QString::fromLatin1(s.family), QString::fromLatin1(s.standIn));
 }
 
 // Without a display Qt would abort with a message about platform plugins;
@@ -94,7 +95,9 @@ void TForm::Loaded()
     setWindowFlags(flags);
     if (border == QLatin1String("bsToolWindow")) setFixedSize(size());
     visibleAtCreation_ = property("Visible").toBool();
-    ensurePolished();  // fonts and colours of the style sheets, and label sizes, are settled now
+    // A hidden form settles its style sheets (fonts, colours, label sizes)
+    // when it is first shown, which keeps start-up short.
+    if (visibleAtCreation_) ensurePolished();
 }
 
 void TForm::closeEvent(QCloseEvent* event)

@@ -219,6 +219,7 @@ private slots:
         QFETCH(QString, family);
         QFETCH(int, pixels);
         QFETCH(bool, bold);
+        AboutAuthor->Show();  // a hidden window settles its fonts when first shown
         auto* label = Find<TLabel>(AboutAuthor, name.toLatin1().constData());
         QCOMPARE(label->text(), text);
         QCOMPARE(label->font().family(), family);
@@ -241,6 +242,7 @@ private slots:
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(ExitBox->minimumSize() != ExitBox->maximumSize());  // resizable
+        ExitBox->Show();
         auto* question = Find<TLabel>(ExitBox, "Label1");
         QCOMPARE(question->text(), QStringLiteral("Are you Sure?"));
         QCOMPARE(question->pos(), QPoint(14, 13));
