@@ -6,6 +6,7 @@
                 (the calculator window's icon)
   author.png    76 x 105, 24-bit colour: a drawn head-and-shoulders portrait
   mainicon.svg  the application icon's design as a scalable drawing
+  mainicon.png  the application icon for desktop menus (32 x 32)
 
 Run it again after changing a drawing; the written files are committed, so
 building never needs Python.
@@ -176,12 +177,14 @@ def portrait():
 
 
 def png(width, height, rows):
+    """rows of (r, g, b) or (r, g, b, a) tuples, all of one kind"""
+    channels = len(rows[0][0])
     raw = b''.join(b'\x00' + bytes(v for p in row for v in p) for row in rows)
 
     def chunk(kind, data):
         return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
 
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)) +
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2 if channels == 3 else 6, 0, 0, 0)) +
             chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
 
@@ -209,6 +212,8 @@ def main():
     c = city()
     (HERE / 'mainicon.xpm').write_text(c.xpm('mainicon'))
     (HERE / 'mainicon.svg').write_text(svg(c, 'Fraction Calculator'))
+    (HERE / 'mainicon.png').write_bytes(png(c.width, c.height, [
+        [PALETTE[ch] + (255,) if PALETTE[ch] else (0, 0, 0, 0) for ch in row] for row in c.cells]))
     (HERE / 'notebook.xpm').write_text(notebook().xpm('notebook'))
     w, h, rows = portrait()
     (HERE / 'author.png').write_bytes(png(w, h, rows))

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the .deb with CPack, unpacks it into a scratch root, and checks that
+# what the desktop entry names is where it says, and that the package depends
+# on the libraries the binary links and on the fonts it draws with.
+#
+#   deb_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >/dev/null || fail "cpack"
+deb=$(ls "$scratch"/package/*.deb)
+dpkg-deb -x "$deb" "$scratch/root"
+root="$scratch/root"
+
+desktop=$(ls "$root"/usr/share/applications/*.desktop)
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+icon_name=$(sed -n 's/^Icon=//p' "$desktop")
+[ -n "$exec_name" ] && [ -x "$root/usr/bin/$exec_name" ] || fail "Exec=$exec_name is not in /usr/bin"
+[ -f "$root/usr/share/icons/hicolor/32x32/apps/$icon_name.png" ] || fail "no 32x32 icon named $icon_name"
+[ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon_name.svg" ] || fail "no scalable icon named $icon_name"
+[ -f "$root/usr/share/metainfo/$icon_name.metainfo.xml" ] || fail "no metainfo for $icon_name"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 fonts-liberation fonts-dejavu-core \
+              fonts-routed-gothic fonts-league-spartan; do
+  grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+file "$root/usr/bin/$exec_name" | grep -q 'not stripped' && fail "the packaged binary is not stripped"
+echo "1 passed, 0 failed"
