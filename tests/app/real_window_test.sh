@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The program itself in a real X window on a private Xvfb display, driven with
+# xdotool as a person would: a sum, an error box dismissed, the picture button
+# and back, then "EXIT" and "YES", after which it must end with exit code 0.
+#
+#   real_window_test.sh PROGRAM
+set -u
+program=$1
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
+scratch=$(mktemp -d)
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$scratch/xvfb.log" & echo "pid $!")
+read -r _ xvfb_pid <&3
+read -r display_number <&3
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+export DISPLAY=":$display_number"
+unset QT_QPA_PLATFORM
+fail() { echo "FAIL: $*"; exit 1; }
+
+window() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
+
+"$program" >"$scratch/app.log" 2>&1 &
+app_pid=$!
+calc=$(window '^Fraction Calculator ~') || fail "the calculator window did not appear"
+[ -n "$calc" ] || fail "the calculator window did not appear"
+
+click "$calc" 144 294; xdotool type --delay 20 "1/2"      # left box
+click "$calc" 348 142; xdotool type --delay 20 "1/3"      # right box
+click "$calc" 136 140                                     # Addition
+click "$calc" 348 142; xdotool key ctrl+a; xdotool type --delay 20 "0/1"
+click "$calc" 361 308                                     # Division: 1/2 over zero
+box=$(window '^Fraction Calculator$') || fail "no error box for a division by zero"
+[ -n "$box" ] || fail "no error box for a division by zero"
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+xdotool key Return; sleep 0.3
+xdotool search --onlyvisible --name '^Fraction Calculator$' >/dev/null && fail "the error box is still open"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended after the error box"
+
+click "$calc" 477 300                                     # picture button
+author=$(window 'secret screen of the Author') || fail "the author window did not appear"
+click "$author" 529 292                                   # Fizzle
+calc=$(window '^Fraction Calculator ~') || fail "the calculator window did not come back"
+
+click "$calc" 477 192                                     # EXIT
+exitbox=$(window '^Confirm Exit$') || fail "the exit box did not appear"
+click "$exitbox" 39 65                                    # YES
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "the program is still running after YES"
+wait "$app_pid"
+status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "exit code $status after YES"
+echo "1 passed, 0 failed"
