@@ -8,27 +8,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "arith/fraction.h"
+#include "tests/exact_fraction.h"
 #include "ui/operations.h"
 #include "vcl/sysutils.h"
 
 namespace {
-
-__extension__ typedef __int128 Int128;
-
-Int128 Magnitude(Int128 v) { return v < 0 ? -v : v; }
-
-Int128 Gcd(Int128 a, Int128 b)
-{
-    while (b != 0) {
-        const Int128 r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
-}
 
 void Require(bool condition)
 {
@@ -41,7 +29,7 @@ void RequireWellFormed(const Fraction& f)
     if (f.numerator == 0) {
         Require(f.denominator == 1);
     } else if (f.denominator != 0) {
-        Require(Gcd(Magnitude(f.numerator), Magnitude(f.denominator)) == 1);
+        Require(exact::Gcd(exact::Magnitude(f.numerator), exact::Magnitude(f.denominator)) == 1);
     }
 }
 
@@ -60,22 +48,23 @@ bool ReadFraction(const std::string& text, Fraction& out)
     return true;
 }
 
-template <typename Compute>
-void CheckOperator(Int128 num, Int128 den, Compute compute)
+// Whenever the exact reduced result fits, the operator gives it; otherwise it
+// raises EIntOverflow.
+void CheckOperator(const Fraction& a, char op, const Fraction& b)
 {
-    Fraction result;
+    const std::optional<Fraction> expected = exact::Result(a, op, b);
     try {
-        result = compute();
+        Fraction result;
+        switch (op) {
+        case '+': result = a + b; break;
+        case '-': result = a - b; break;
+        case '*': result = a * b; break;
+        default: result = a / b; break;
+        }
+        Require(expected.has_value() && result == *expected);
+        RequireWellFormed(result);
     } catch (const EIntOverflow&) {
-        return;
-    }
-    RequireWellFormed(result);
-    if (den == 0 || result.denominator == 0) {
-        // Zero denominators pass through reduction untouched, zero numerators become 0/1.
-        Require(num == 0 ? result == Fraction(0, 1) : (result.denominator == 0 && result.numerator == num));
-    } else {
-        Require(static_cast<Int128>(result.numerator) * den == num * result.denominator);
-        Require((result.denominator < 0) == (den < 0) || num == 0);
+        Require(!expected.has_value());
     }
 }
 
@@ -93,11 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fraction a;
     Fraction b;
     if (ReadFraction(leftText, a) && ReadFraction(rightText, b)) {
-        const Int128 p = a.numerator, q = a.denominator, r = b.numerator, s = b.denominator;
-        CheckOperator(p * s + q * r, q * s, [&] { return a + b; });
-        CheckOperator(p * s - q * r, q * s, [&] { return a - b; });
-        CheckOperator(p * r, q * s, [&] { return a * b; });
-        CheckOperator(p * s, q * r, [&] { return a / b; });
+        for (const char op : {'+', '-', '*', '/'}) CheckOperator(a, op, b);
     }
 
     Calculator calculator;

@@ -9,42 +9,13 @@
 #include <random>
 
 #include "arith/fraction.h"
+#include "tests/exact_fraction.h"
 #include "vcl/sysutils.h"
 
 namespace {
 
-__extension__ typedef __int128 Int128;  // GCC and Clang
-
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-
-Int128 Magnitude(Int128 v) { return v < 0 ? -v : v; }
-
-Int128 Gcd(Int128 a, Int128 b)
-{
-    while (b != 0) {
-        const Int128 r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
-}
-
-// Lowest terms with signs kept; a zero numerator gives 0/1, a non-zero one
-// over zero stays as it is. Empty when a member does not fit in 32 bits.
-std::optional<Fraction> Exact(Int128 num, Int128 den)
-{
-    if (num == 0) {
-        den = 1;
-    } else if (den != 0) {
-        const Int128 g = Gcd(Magnitude(num), Magnitude(den));
-        num /= g;
-        den /= g;
-    }
-    auto fits = [](Int128 v) { return v >= kMin && v <= kMax; };
-    if (!fits(num) || !fits(den)) return std::nullopt;
-    return Fraction{static_cast<std::int32_t>(num), static_cast<std::int32_t>(den)};
-}
 
 std::int32_t Operand(std::mt19937_64& rng)
 {
@@ -59,12 +30,13 @@ std::int32_t Operand(std::mt19937_64& rng)
     }
 }
 
-void ExpectMatches(const std::optional<Fraction>& exact, auto compute)
+Fraction Apply(const Fraction& a, char op, const Fraction& b)
 {
-    if (exact) {
-        EXPECT_EQ(compute(), *exact);
-    } else {
-        EXPECT_THROW(compute(), EIntOverflow);
+    switch (op) {
+    case '+': return a + b;
+    case '-': return a - b;
+    case '*': return a * b;
+    default: return a / b;
     }
 }
 
@@ -74,13 +46,13 @@ TEST(ExactReferenceTest, OperatorsMatchOrRaiseOverflow)
     for (int i = 0; i < 200000; ++i) {
         const Fraction a{Operand(rng), Operand(rng)};
         const Fraction b{Operand(rng), Operand(rng)};
-        const Int128 p = a.numerator, q = a.denominator, r = b.numerator, s = b.denominator;
-        SCOPED_TRACE(a.ToText() + " with " + b.ToText());
-        ExpectMatches(Exact(p * s + q * r, q * s), [&] { return a + b; });
-        ExpectMatches(Exact(p * s - q * r, q * s), [&] { return a - b; });
-        ExpectMatches(Exact(p * r, q * s), [&] { return a * b; });
-        ExpectMatches(Exact(p * s, q * r), [&] { return a / b; });
-        if (HasFailure()) break;
+        for (const char op : {'+', '-', '*', '/'}) {
+            const std::optional<Fraction> expected = exact::Result(a, op, b);
+            if (expected)
+                ASSERT_EQ(Apply(a, op, b), *expected) << a.ToText() << ' ' << op << ' ' << b.ToText();
+            else
+                ASSERT_THROW(Apply(a, op, b), EIntOverflow) << a.ToText() << ' ' << op << ' ' << b.ToText();
+        }
     }
 }
 
