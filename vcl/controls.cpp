@@ -100,7 +100,7 @@ std::string TEdit::Text() const { return FromQt(text()); }
 void TEdit::SetText(const std::string& text)
 {
     setText(ToQt(text));
-    setCursorPosition(0);  // show the start of a text too long for the box, as typing would not
+    setCursorPosition(0);  // a text too long for the box shows its start, not its end
 }
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {}

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QMessageBox>
 
