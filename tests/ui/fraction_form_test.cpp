@@ -1,6 +1,7 @@
 // The calculator window driven as a person would: typing into its boxes and
 // clicking its buttons.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -226,12 +227,28 @@ private slots:
         QCOMPARE(decimal->text(), QStringLiteral("0.25"));
     }
 
+    void labelsNameTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("left") << "Label3" << "LeftBox" << "Left Fraction:";
+        QTest::newRow("right") << "Label4" << "RightBox" << "Right Fraction:";
+        QTest::newRow("answer") << "Label5" << "AnswerBox" << "The  Difinitive  Answer --->";
+        QTest::newRow("decimal") << "Label7" << "floatBox" << "(Answer in Decimal)";
+    }
+
     void labelsNameTheirBoxes()
     {
-        QCOMPARE(Find<TLabel>("Label3")->buddy(), Box("LeftBox"));
-        QCOMPARE(Find<TLabel>("Label4")->buddy(), Box("RightBox"));
-        QCOMPARE(Find<TLabel>("Label5")->buddy(), Box("AnswerBox"));
-        QCOMPARE(Find<TLabel>("Label7")->buddy(), Box("floatBox"));
+        QFETCH(QString, label);
+        QFETCH(QString, box);
+        QFETCH(QString, name);
+        TEdit* edit = Box(box.toLatin1().constData());
+        QCOMPARE(Find<TLabel>(label.toLatin1().constData())->buddy(), edit);
+        // What a screen reader announces for the box.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
     }
 
     void pictureButtonAndStatusBar()
