@@ -9,8 +9,9 @@
 
 TFractionForm* FractionForm = nullptr;
 
-// The pictures live in a static library, whose resources must be registered
-// by hand.
+// The pictures are compiled into this static library; naming their resource
+// here keeps the linker from dropping it, so that they (MAINICON among them)
+// are registered when the program starts.
 static void LoadPictures()
 {
     static const bool loaded = [] {

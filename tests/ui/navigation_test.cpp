@@ -73,6 +73,7 @@ private slots:
     {
         QCOMPARE(VisibleWindows(), QStringLiteral("FractionForm"));
         QCOMPARE(Application->MainForm(), FractionForm);
+        QVERIFY(!QApplication::windowIcon().isNull());  // the application icon, MAINICON
         QCOMPARE(AboutAuthor->pos(), QPoint(75, 75));
         QCOMPARE(ExitBox->pos(), QPoint(322, 276));
         Click(FractionForm, "BitBtn1");
