@@ -5,6 +5,7 @@
 #include "ui/AboutMe.h"
 #include "ui/ExitForm.h"
 #include "ui/prog6.h"
+#include "ui/program.h"
 #include "vcl/forms.h"
 #include "vcl/sysutils.h"
 
@@ -12,7 +13,7 @@ int main()
 {
     try {
         Application->Title = "Fraction Calculator";
-        Application->Initialize();
+        Application->Initialize(FractionCalculatorProgram());
         Application->CreateForm(FractionForm);
         Application->CreateForm(AboutAuthor);
         Application->CreateForm(ExitBox);

@@ -1,20 +1,21 @@
 // Reading, each operator, and one whole operation click (two reads, the
 // operator, the result text twice and the decimal text), for ordinary texts
-// and for the inputs that make reduction work hardest: consecutive Fibonacci
-// numbers (most remainder steps) and 2147483647/1 (most subtraction steps).
+// and for the inputs that make reduction work hardest. Reduction takes
+// remainders, so its worst case is a pair of consecutive Fibonacci numbers:
+// 1836311903/1134903170 takes the most steps of any pair that fits in 32 bits.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "arith/fraction.h"
+#include "tests/exact_fraction.h"
 #include "ui/operations.h"
 
 namespace {
 
 const std::string kOrdinary = "3/4";
 const std::string kFibonacci = "1836311903/1134903170";
-const std::string kLargeOverOne = "2147483647/1";
 
 void BM_Parse(benchmark::State& state, const std::string& text)
 {
@@ -26,20 +27,13 @@ void BM_Parse(benchmark::State& state, const std::string& text)
 }
 BENCHMARK_CAPTURE(BM_Parse, ordinary, kOrdinary);
 BENCHMARK_CAPTURE(BM_Parse, fibonacci, kFibonacci);
-BENCHMARK_CAPTURE(BM_Parse, large_over_one, kLargeOverOne);
 
 void BM_Operator(benchmark::State& state, char op, Fraction left, Fraction right)
 {
     for (auto _ : state) {
         benchmark::DoNotOptimize(left);
         benchmark::DoNotOptimize(right);
-        Fraction result;
-        switch (op) {
-        case '+': result = left + right; break;
-        case '-': result = left - right; break;
-        case '*': result = left * right; break;
-        default: result = left / right; break;
-        }
+        Fraction result = Apply(left, op, right);
         benchmark::DoNotOptimize(result);
     }
 }
@@ -66,6 +60,5 @@ BENCHMARK_CAPTURE(BM_Request, ordinary, std::string("1/2"), std::string("1/3"));
 BENCHMARK_CAPTURE(BM_Request, fibonacci, kFibonacci, std::string("0/1"));
 // Both texts and the result take the longest remainder chains.
 BENCHMARK_CAPTURE(BM_Request, fibonacci_everywhere, std::string("701408733/1134903170"), std::string("1836311903/1836311903"));
-BENCHMARK_CAPTURE(BM_Request, large_over_one, kLargeOverOne, std::string("0/1"));
 
 }  // namespace

@@ -54,13 +54,7 @@ void CheckOperator(const Fraction& a, char op, const Fraction& b)
 {
     const std::optional<Fraction> expected = exact::Result(a, op, b);
     try {
-        Fraction result;
-        switch (op) {
-        case '+': result = a + b; break;
-        case '-': result = a - b; break;
-        case '*': result = a * b; break;
-        default: result = a / b; break;
-        }
+        const Fraction result = Apply(a, op, b);
         Require(expected.has_value() && result == *expected);
         RequireWellFormed(result);
     } catch (const EIntOverflow&) {

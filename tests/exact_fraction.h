@@ -1,6 +1,7 @@
 #pragma once
 // An exact reference for the fraction operators, in 128-bit integers (GCC and
-// Clang): shared by the property test and the fuzz target.
+// Clang), and the one way the tests, the fuzz target and the benchmark apply
+// an operator given by its sign.
 
 #include <cstdint>
 #include <limits>
@@ -56,3 +57,14 @@ inline std::optional<Fraction> Result(const Fraction& left, char op, const Fract
 }
 
 }  // namespace exact
+
+// left OP right through the Fraction operators, OP one of + - * /.
+inline Fraction Apply(const Fraction& left, char op, const Fraction& right)
+{
+    switch (op) {
+    case '+': return left + right;
+    case '-': return left - right;
+    case '*': return left * right;
+    default: return left / right;
+    }
+}

@@ -11,7 +11,7 @@
 
 enum class Operation { Add, Subtract, Multiply, Divide };
 
-// What one click asks the window to show. A field left empty keeps what its
+// What one click asks the window to show. A field left unset keeps what its
 // control shows; `error`, when set, is raised once the texts are written.
 struct FormUpdate {
     std::optional<std::string> left;

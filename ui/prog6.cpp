@@ -5,21 +5,10 @@
 #include "arith/calculator.h"
 #include "ui/AboutMe.h"
 #include "ui/ExitForm.h"
+#include "vcl/controls.h"
 #include "ui_prog6.h"
 
 TFractionForm* FractionForm = nullptr;
-
-// The pictures are compiled into this static library; naming their resource
-// here keeps the linker from dropping it, so that they (MAINICON among them)
-// are registered when the program starts.
-static void LoadPictures()
-{
-    static const bool loaded = [] {
-        Q_INIT_RESOURCE(resources);
-        return true;
-    }();
-    static_cast<void>(loaded);
-}
 
 namespace {
 
@@ -30,7 +19,6 @@ Calculator calculator;
 
 TFractionForm::TFractionForm(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TFractionForm>())
 {
-    LoadPictures();
     ui->setupUi(this);
 
     // Events and their handlers.

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "ui/operations.h"
-#include "vcl/controls.h"
 #include "vcl/forms.h"
 
 namespace Ui {

@@ -37,8 +37,6 @@ QFont FittedFont(QFont font, const QString& text, int room)
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
 
-std::string TLabel::Caption() const { return FromQt(text()); }
-
 void TLabel::SetCaption(const std::string& caption)
 {
     setText(ToQt(caption));
@@ -88,8 +86,6 @@ TButton::TButton(QWidget* parent) : QPushButton(parent)
 {
     connect(this, &QPushButton::clicked, this, [this] { Application->Dispatch(OnClick, this); });
 }
-
-std::string TButton::Caption() const { return FromQt(text()); }
 
 TBitBtn::TBitBtn(QWidget* parent) : TButton(parent) {}
 

@@ -23,10 +23,7 @@ class TLabel : public QLabel {
 public:
     explicit TLabel(QWidget* parent = nullptr);
 
-    std::string Caption() const;
     void SetCaption(const std::string& caption);
-
-    bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
 
 protected:
@@ -46,8 +43,6 @@ class TButton : public QPushButton {
 
 public:
     explicit TButton(QWidget* parent = nullptr);
-
-    std::string Caption() const;
 
     TNotifyEvent OnClick;
 };

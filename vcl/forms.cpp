@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
@@ -16,32 +15,17 @@ namespace {
 
 TApplication applicationObject;
 
-// Faces the layouts name that a Linux desktop seldom has, and the free faces
-// drawn in their place (installed with the program's fonts).
-struct StandIn {
-    const char* family;
-    const char* standIn;
-};
-constexpr StandIn kStandIns[] = {
-    {"MS Sans Serif", "Liberation Sans"},  // same metrics
-    {"Times New Roman", "Liberation Serif"},  // same metrics
-    {"Verdana", "DejaVu Sans"},
-    {"Fixedsys", "DejaVu Sans Mono"},  // drawn bold by the layouts, as the bitmap face is heavy
-    {"Technical", "Routed Gothic Narrow Half Italic"},  // drafting lettering
-    {"BinnerD", "League Spartan"},  // display face of nearly the same widths
-};
-
 // Qt tries a family itself before its substitutes, so a system that has the
 // real face draws it.
-void InstallFontStandIns()
+void InstallFontStandIns(const TProgramInfo& program)
 {
-    for (const StandIn& s : kStandIns)
-        QFont::insertSubstitution(QString::fromLatin1(s.family), QString::fromLatin1(s.standIn));
+    for (const auto& [family, standIn] : program.fontStandIns)
+        QFont::insertSubstitution(QString::fromStdString(family), QString::fromStdString(standIn));
 }
 
 // Without a display Qt would abort with a message about platform plugins;
 // say plainly what is missing instead.
-void RequireGraphicalSession()
+void RequireGraphicalSession(const TProgramInfo& program)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID)
     auto set = [](const char* name) {
@@ -49,11 +33,11 @@ void RequireGraphicalSession()
         return value != nullptr && *value != '\0';
     };
     if (set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return;
-    std::fputs("fraction-calculator: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-               "The calculator shows its windows on a desktop; to try it without one, run it under\n"
-               "xvfb-run, for example: xvfb-run -a build/app/fraction-calculator\n",
-               stderr);
+    std::fprintf(stderr, "%s: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set).\n%s",
+                 program.name.c_str(), program.noDisplayHint.c_str());
     std::exit(1);
+#else
+    static_cast<void>(program);
 #endif
 }
 
@@ -80,7 +64,6 @@ void TForm::Show()
     if (again) raise();
 }
 void TForm::Hide() { hide(); }
-bool TForm::Visible() const { return isVisible(); }
 
 void TForm::Loaded()
 {
@@ -116,35 +99,42 @@ TApplication::~TApplication()
     // be gone: leave what is left to the ending process rather than tear it
     // down against a half-destroyed toolkit. Run destroys everything in order
     // when the loop ends normally.
-    for (auto& form : forms_) static_cast<void>(form.release());
+    for (auto& owned : forms_) static_cast<void>(owned.form.release());
     static_cast<void>(ownApplication_.release());
 }
 
-void TApplication::Initialize()
+void TApplication::Initialize(const TProgramInfo& program)
 {
     if (QCoreApplication::instance() == nullptr) {
-        RequireGraphicalSession();
+        RequireGraphicalSession(program);
         // The toolkit gets the program's name only; the user's arguments are
-        // not the toolkit's to read.
+        // not the toolkit's to read. QApplication keeps these for its lifetime.
+        static std::string name;
         static int argc = 1;
-        static char name[] = "fraction-calculator";
-        static char* argv[] = {name, nullptr};
+        static char* argv[] = {nullptr, nullptr};
+        name = program.name;
+        argv[0] = name.data();
         ownApplication_ = std::make_unique<QApplication>(argc, argv);
     }
     // The main form decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
-    InstallFontStandIns();
-    if (QFile::exists(QStringLiteral(":/MAINICON"))) QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    InstallFontStandIns(program);
+    if (!program.icon.empty()) QApplication::setWindowIcon(QIcon(QString::fromStdString(program.icon)));
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> form)
+TForm* TApplication::Own(std::unique_ptr<TForm> form, std::function<void()> forget)
 {
-    TForm* created = form.get();
-    forms_.push_back(std::move(form));
-    if (mainForm_ == nullptr) mainForm_ = created;
-    created->Loaded();
-    if (created->OnCreate) created->OnCreate(created);
-    if (created->VisibleAtCreation()) created->Show();
+    TForm* owned = form.get();
+    forms_.push_back({std::move(form), std::move(forget)});
+    if (mainForm_ == nullptr) mainForm_ = owned;
+    return owned;
+}
+
+void TApplication::Start(TForm* form)
+{
+    form->Loaded();
+    Dispatch(form->OnCreate, form);
+    if (form->VisibleAtCreation()) form->Show();
 }
 
 void TApplication::Run()
@@ -200,7 +190,16 @@ void TApplication::HandleException(const std::exception& error) noexcept
 
 void TApplication::DestroyComponents()
 {
-    while (!forms_.empty()) forms_.pop_back();
     mainForm_ = nullptr;
+    while (!forms_.empty()) {
+        OwnedForm last = std::move(forms_.back());
+        forms_.pop_back();
+        if (last.forget) last.forget();
+    }
+}
+
+void TApplication::Reset()
+{
+    DestroyComponents();
     terminated_ = false;
 }

@@ -11,9 +11,10 @@
 //                "bsToolWindow": small title bar, close control only, fixed size;
 //                "bsSizeToolWin": as bsToolWindow, but resizable.
 //   Visible      true when the form is shown as soon as it is created.
-// Event handlers are bound in one table per form (TForm::Bind), and every
-// handler call goes through TApplication::Dispatch, so that an error raised in
-// a handler is shown to the user and never travels through a Qt frame.
+// A form binds its events to its handlers in its constructor (TForm::Bind).
+// The layer raises every bound event, the form's OnCreate and OnClose and the
+// controls' OnClick, through TApplication::Dispatch, so that an error raised
+// in a handler is shown to the user and never travels through a Qt frame.
 
 #include <QWidget>
 
@@ -21,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QApplication;
@@ -42,7 +44,6 @@ public:
     void SetTop(int top);
     void Show();
     void Hide();
-    bool Visible() const;
 
     // Runs once the layout is loaded, while the application creates the form.
     TNotifyEvent OnCreate;
@@ -72,6 +73,19 @@ private:
     bool shownBefore_ = false;
 };
 
+// What a program tells the layer about itself before the toolkit starts.
+struct TProgramInfo {
+    // The name the toolkit knows the program by, and the one its messages start with.
+    std::string name = "application";
+    // Qt resource path of the application icon; empty for none.
+    std::string icon;
+    // Font families the layouts name, each with the family drawn in its place
+    // where a system lacks it. A system that has the named family draws it.
+    std::vector<std::pair<std::string, std::string>> fontStandIns;
+    // Printed after the layer's own line when there is no graphical session.
+    std::string noDisplayHint;
+};
+
 class TApplication {
 public:
     TApplication();
@@ -87,20 +101,21 @@ public:
     std::function<void(const std::exception&)> OnException;
 
     // Prepares the toolkit: given only the program's name, never the user's
-    // arguments; reuses a QApplication that already exists. Installs the font
-    // stand-ins and the application icon. Ends the process with a message
-    // when there is no graphical session to show windows on.
-    void Initialize();
+    // arguments; reuses a QApplication that already exists. Installs the
+    // program's font stand-ins and application icon. Ends the process with a
+    // message when there is no graphical session to show windows on.
+    void Initialize(const TProgramInfo& program = {});
 
-    // Makes a form, stores it in `reference`, runs its OnCreate and shows it
-    // when its layout says it is visible. The first form made is the main form.
-    // The application owns the form.
+    // Makes a form and takes ownership of it, stores it in `reference`, runs
+    // its OnCreate and shows it when its layout says it is visible. The first
+    // form made is the main form. `reference` is set back to null when the
+    // form is destroyed.
     template <class Form>
     void CreateForm(Form*& reference)
     {
-        auto form = std::make_unique<Form>();
-        reference = form.get();
-        Adopt(std::move(form));
+        Form* form = static_cast<Form*>(Own(std::make_unique<Form>(), [&reference] { reference = nullptr; }));
+        reference = form;
+        Start(form);
     }
 
     // Runs the event loop until Terminate or until the main form is closed.
@@ -122,15 +137,27 @@ public:
 
     TForm* MainForm() const { return mainForm_; }
 
-    // Destroys every form this object owns, newest first.
+    // Destroys every form this object owns, newest first, and sets each
+    // form's reference back to null.
     void DestroyComponents();
 
+    // Destroys every form and forgets an earlier Terminate: the application
+    // as Initialize left it, so that a process can start its windows afresh
+    // (the tests do, once per case).
+    void Reset();
+
 private:
-    void Adopt(std::unique_ptr<TForm> form);
+    struct OwnedForm {
+        std::unique_ptr<TForm> form;
+        std::function<void()> forget;  // clears the reference CreateForm set
+    };
+
+    TForm* Own(std::unique_ptr<TForm> form, std::function<void()> forget);
+    void Start(TForm* form);
     void HandleException(const std::exception& error) noexcept;
 
     std::unique_ptr<QApplication> ownApplication_;
-    std::vector<std::unique_ptr<TForm>> forms_;
+    std::vector<OwnedForm> forms_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
 };

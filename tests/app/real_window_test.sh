@@ -24,8 +24,18 @@ export DISPLAY=":$display_number"
 unset QT_QPA_PLATFORM
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Waits for a window to be on screen and prints its id.
 window() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
+# Waits for no window with that name to be on screen.
+gone() {
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name "$1" >/dev/null || return 0
+    sleep 0.05
+  done
+  return 1
+}
+# Events reach the program in the order they are sent, so a click needs no pause.
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 "$program" >"$scratch/app.log" 2>&1 &
 app_pid=$!
@@ -40,22 +50,25 @@ click "$calc" 361 308                                     # Division: 1/2 over z
 box=$(window '^Fraction Calculator$') || fail "no error box for a division by zero"
 [ -n "$box" ] || fail "no error box for a division by zero"
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-xdotool key Return; sleep 0.3
-xdotool search --onlyvisible --name '^Fraction Calculator$' >/dev/null && fail "the error box is still open"
+xdotool key Return
+gone '^Fraction Calculator$' || fail "the error box is still open"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended after the error box"
 
 click "$calc" 477 300                                     # picture button
 author=$(window 'secret screen of the Author') || fail "the author window did not appear"
+gone '^Fraction Calculator ~' || fail "the calculator window stayed up beside the author window"
 click "$author" 529 292                                   # Fizzle
 calc=$(window '^Fraction Calculator ~') || fail "the calculator window did not come back"
 
 click "$calc" 477 192                                     # EXIT
 exitbox=$(window '^Confirm Exit$') || fail "the exit box did not appear"
 click "$exitbox" 39 65                                    # YES
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program is still running after YES"
+# wait returns once the program has ended; the time-out stops a program that does not.
+( sleep 10; kill "$app_pid" 2>/dev/null ) &
+watchdog=$!
 wait "$app_pid"
 status=$?
+kill "$watchdog" 2>/dev/null
 app_pid=
 [ "$status" -eq 0 ] || fail "exit code $status after YES"
 echo "1 passed, 0 failed"

@@ -30,16 +30,6 @@ std::int32_t Operand(std::mt19937_64& rng)
     }
 }
 
-Fraction Apply(const Fraction& a, char op, const Fraction& b)
-{
-    switch (op) {
-    case '+': return a + b;
-    case '-': return a - b;
-    case '*': return a * b;
-    default: return a / b;
-    }
-}
-
 TEST(ExactReferenceTest, OperatorsMatchOrRaiseOverflow)
 {
     std::mt19937_64 rng(20261222);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/exact_fraction.h"
 #include "tests/named_case.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "vcl/sysutils.h"
@@ -68,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"SmallestOverTwo", "-2147483648/2", {-1073741824, 1}, true},
         ParseCase{"LeadingZerosDoNotCount", "000000000000000000012/0000000000003", {4, 1}, true},
         ParseCase{"FibonacciNeighbours", "1836311903/1134903170", {1836311903, 1134903170}, true}),
-    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 struct BadTextCase {
     const char* name;
@@ -108,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "'123456789012345678901234567890/7'" + kRange},
         BadTextCase{"LongTextQuotedShort", std::string(70, '9') + "/1",
                     "'" + std::string(60, '9') + "...'" + kRange}),
-    [](const testing::TestParamInfo<BadTextCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(ParseTest, ErrorMessageDoesNotSplitAMultiByteCharacter)
 {
@@ -152,29 +154,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ReduceCase{"LargestOverOne", {kMax, 1}, {kMax, 1}, true},
                     ReduceCase{"LargestOverItselfNegated", {kMax, -kMax}, {1, -1}, true},
                     ReduceCase{"FibonacciNeighbours", {1836311903, 1134903170}, {1836311903, 1134903170}, true}),
-    [](const testing::TestParamInfo<ReduceCase>& info) { return std::string(info.param.name); });
-
-enum class Op { Add, Sub, Mul, Div };
+    RowName());
 
 struct OperatorCase {
     const char* name;
     Fraction left;
-    Op op;
+    char op;
     Fraction right;
-    Fraction expected;
-    bool overflows;
+    std::optional<Fraction> expected;  // empty: the result does not fit
 };
 
-Fraction Apply(const Fraction& left, Op op, const Fraction& right)
-{
-    switch (op) {
-    case Op::Add: return left + right;
-    case Op::Sub: return left - right;
-    case Op::Mul: return left * right;
-    case Op::Div: return left / right;
-    }
-    return {};
-}
+constexpr std::nullopt_t kOverflows = std::nullopt;
 
 class OperatorTest : public testing::TestWithParam<OperatorCase> {};
 
@@ -183,15 +173,15 @@ TEST_P(OperatorTest, ComputesExactlyOrRaisesOverflow)
     const OperatorCase& c = GetParam();
     const Fraction left = c.left;
     const Fraction right = c.right;
-    if (c.overflows) {
+    if (c.expected) {
+        EXPECT_EQ(Apply(left, c.op, right), *c.expected);
+    } else {
         try {
             Apply(left, c.op, right);
             FAIL() << "no overflow";
         } catch (const EIntOverflow& e) {
             EXPECT_EQ(std::string(e.what()), "Integer overflow: the result does not fit in 32-bit numbers");
         }
-    } else {
-        EXPECT_EQ(Apply(left, c.op, right), c.expected);
     }
     EXPECT_EQ(left, c.left);
     EXPECT_EQ(right, c.right);
@@ -200,31 +190,31 @@ TEST_P(OperatorTest, ComputesExactlyOrRaisesOverflow)
 INSTANTIATE_TEST_SUITE_P(
     Expressions, OperatorTest,
     testing::Values(
-        OperatorCase{"Half_plus_third", {1, 2}, Op::Add, {1, 3}, {5, 6}, false},
-        OperatorCase{"Half_minus_third", {1, 2}, Op::Sub, {1, 3}, {1, 6}, false},
-        OperatorCase{"Third_minus_half", {1, 3}, Op::Sub, {1, 2}, {-1, 6}, false},
-        OperatorCase{"Half_times_two_thirds", {1, 2}, Op::Mul, {2, 3}, {1, 3}, false},
-        OperatorCase{"Half_over_third", {1, 2}, Op::Div, {1, 3}, {3, 2}, false},
-        OperatorCase{"Half_over_zero", {1, 2}, Op::Div, {0, 1}, {1, 0}, false},
-        OperatorCase{"NegativeHalf_plus_zero", {1, -2}, Op::Add, {0, 1}, {1, -2}, false},
-        OperatorCase{"NegativeHalves_times", {1, -2}, Op::Mul, {-1, 3}, {-1, -6}, false},
-        OperatorCase{"FiveOverZero_times_zero", {5, 0}, Op::Mul, {0, 1}, {0, 1}, false},
-        OperatorCase{"FiveOverZero_plus_half", {5, 0}, Op::Add, {1, 2}, {10, 0}, false},
-        OperatorCase{"Equal_minus_equal", {3, 4}, Op::Sub, {3, 4}, {0, 1}, false},
-        OperatorCase{"TinyHalves_add", {1, 65536}, Op::Add, {1, 65536}, {1, 32768}, false},
-        OperatorCase{"Reciprocals_times", {65537, 65536}, Op::Mul, {65536, 65537}, {1, 1}, false},
-        OperatorCase{"Smallest_over_minusOne", {kMin, 1}, Op::Div, {-1, 1}, {kMin, -1}, false},
-        OperatorCase{"Smallest_times_minusOne", {kMin, 1}, Op::Mul, {-1, 1}, {0, 0}, true},
-        OperatorCase{"SmallestOverItself_twice", {kMin, kMin}, Op::Add, {kMin, kMin}, {2, 1}, false},
-        OperatorCase{"Largest_minus_smallest", {kMax, 1}, Op::Sub, {kMin, 1}, {0, 0}, true},
-        OperatorCase{"Largest_plus_one", {kMax, 1}, Op::Add, {1, 1}, {0, 0}, true},
-        OperatorCase{"Smallest_minus_one", {kMin, 1}, Op::Sub, {1, 1}, {0, 0}, true},
-        OperatorCase{"Largest_plus_minusLargest", {kMax, 1}, Op::Add, {-kMax, 1}, {0, 1}, false},
-        OperatorCase{"FiftyThousand_squared", {50000, 1}, Op::Mul, {50000, 1}, {0, 0}, true},
-        OperatorCase{"TinyDenominators_times", {1, 65536}, Op::Mul, {1, 65536}, {0, 0}, true},
-        OperatorCase{"Largest_over_half", {kMax, 1}, Op::Div, {1, 2}, {0, 0}, true},
-        OperatorCase{"BigCancelling_times", {kMax, 65536}, Op::Mul, {65536, kMax}, {1, 1}, false}),
-    [](const testing::TestParamInfo<OperatorCase>& info) { return std::string(info.param.name); });
+        OperatorCase{"Half_plus_third", {1, 2}, '+', {1, 3}, Fraction{5, 6}},
+        OperatorCase{"Half_minus_third", {1, 2}, '-', {1, 3}, Fraction{1, 6}},
+        OperatorCase{"Third_minus_half", {1, 3}, '-', {1, 2}, Fraction{-1, 6}},
+        OperatorCase{"Half_times_two_thirds", {1, 2}, '*', {2, 3}, Fraction{1, 3}},
+        OperatorCase{"Half_over_third", {1, 2}, '/', {1, 3}, Fraction{3, 2}},
+        OperatorCase{"Half_over_zero", {1, 2}, '/', {0, 1}, Fraction{1, 0}},
+        OperatorCase{"NegativeHalf_plus_zero", {1, -2}, '+', {0, 1}, Fraction{1, -2}},
+        OperatorCase{"NegativeHalves_times", {1, -2}, '*', {-1, 3}, Fraction{-1, -6}},
+        OperatorCase{"FiveOverZero_times_zero", {5, 0}, '*', {0, 1}, Fraction{0, 1}},
+        OperatorCase{"FiveOverZero_plus_half", {5, 0}, '+', {1, 2}, Fraction{10, 0}},
+        OperatorCase{"Equal_minus_equal", {3, 4}, '-', {3, 4}, Fraction{0, 1}},
+        OperatorCase{"TinyHalves_add", {1, 65536}, '+', {1, 65536}, Fraction{1, 32768}},
+        OperatorCase{"Reciprocals_times", {65537, 65536}, '*', {65536, 65537}, Fraction{1, 1}},
+        OperatorCase{"Smallest_over_minusOne", {kMin, 1}, '/', {-1, 1}, Fraction{kMin, -1}},
+        OperatorCase{"Smallest_times_minusOne", {kMin, 1}, '*', {-1, 1}, kOverflows},
+        OperatorCase{"SmallestOverItself_twice", {kMin, kMin}, '+', {kMin, kMin}, Fraction{2, 1}},
+        OperatorCase{"Largest_minus_smallest", {kMax, 1}, '-', {kMin, 1}, kOverflows},
+        OperatorCase{"Largest_plus_one", {kMax, 1}, '+', {1, 1}, kOverflows},
+        OperatorCase{"Smallest_minus_one", {kMin, 1}, '-', {1, 1}, kOverflows},
+        OperatorCase{"Largest_plus_minusLargest", {kMax, 1}, '+', {-kMax, 1}, Fraction{0, 1}},
+        OperatorCase{"FiftyThousand_squared", {50000, 1}, '*', {50000, 1}, kOverflows},
+        OperatorCase{"TinyDenominators_times", {1, 65536}, '*', {1, 65536}, kOverflows},
+        OperatorCase{"Largest_over_half", {kMax, 1}, '/', {1, 2}, kOverflows},
+        OperatorCase{"BigCancelling_times", {kMax, 65536}, '*', {65536, kMax}, Fraction{1, 1}}),
+    RowName());
 
 struct TextCase {
     const char* name;
@@ -243,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ToTextTest,
                                          TextCase{"Zero", {0, 1}, "0 / 1"},
                                          TextCase{"OneOverZero", {1, 0}, "1 / 0"},
                                          TextCase{"Longest", {kMin, kMin}, "-2147483648 / -2147483648"}),
-                         [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(FractionTest, StartsAsZeroOverOne)
 {

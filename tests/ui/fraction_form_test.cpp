@@ -5,14 +5,16 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
+#include "tests/numeric_locale.h"
 #include "ui/prog6.h"
+#include "ui/program.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
 
@@ -32,6 +34,7 @@ class FractionFormTest : public QObject {
     Q_OBJECT
 
 private:
+    ScopedNumericLocale locale_{"C"};
     std::vector<std::string> shown_;  // errors the application would have shown
 
     template <class Control>
@@ -53,12 +56,10 @@ private:
     void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
 
 private slots:
-    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
-
     void init()
     {
         Application->Title = "Fraction Calculator";
-        Application->Initialize();
+        Application->Initialize(FractionCalculatorProgram());
         shown_.clear();
         Application->OnException = [this](const std::exception& e) { shown_.emplace_back(e.what()); };
         Application->CreateForm(FractionForm);
@@ -66,9 +67,8 @@ private slots:
 
     void cleanup()
     {
-        Application->DestroyComponents();
+        Application->Reset();
         Application->OnException = nullptr;
-        FractionForm = nullptr;
     }
 
     void startsAtItsPlaceWithEmptyBoxes()
@@ -348,11 +348,11 @@ private slots:
         Click("ClearButton");
         for (const char* box : {"LeftBox", "RightBox", "AnswerBox", "floatBox"}) QCOMPARE(Box(box)->text(), QString());
         QCOMPARE(Status(), kD);
-        // The calculator still holds the last operands: nothing else changed.
-        Type("LeftBox", "1/4");
-        Type("RightBox", "1/4");
+        QVERIFY(shown_.empty());
+        // The boxes are really empty, not blank: the next click finds both empty.
         Click("AddButton");
-        QCOMPARE(Box("AnswerBox")->text(), QStringLiteral("1 / 2"));
+        QCOMPARE(Status(), kA);
+        QCOMPARE(Box("AnswerBox")->text(), QString());
     }
 
     void errorAppearsInARealMessageBox()
@@ -363,6 +363,11 @@ private slots:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString answerWhileShown;
         QTimer::singleShot(0, [&] {
+            // However the checks below end, the box goes away, so that a
+            // failed check fails the test instead of leaving it waiting.
+            const auto dismiss = qScopeGuard([] {
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            });
             QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box != nullptr);

@@ -5,16 +5,18 @@
 #include <QApplication>
 #include <QtTest>
 
-#include <clocale>
-
+#include "tests/numeric_locale.h"
 #include "ui/AboutMe.h"
 #include "ui/ExitForm.h"
 #include "ui/prog6.h"
+#include "ui/program.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
 
 class NavigationTest : public QObject {
     Q_OBJECT
+
+    ScopedNumericLocale locale_{"C"};
 
     template <class Control>
     static Control* Find(QWidget* form, const char* name)
@@ -57,17 +59,15 @@ class NavigationTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
-
     void init()
     {
-        Application->Initialize();
+        Application->Initialize(FractionCalculatorProgram());
         Application->CreateForm(FractionForm);
         Application->CreateForm(AboutAuthor);
         Application->CreateForm(ExitBox);
     }
 
-    void cleanup() { Application->DestroyComponents(); }
+    void cleanup() { Application->Reset(); }
 
     void startsWithOnlyTheCalculatorShown()
     {

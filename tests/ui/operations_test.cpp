@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/named_case.h"
+#include "tests/numeric_locale.h"
 
-#include <clocale>
 #include <optional>
 #include <string>
 #include <typeinfo>
@@ -51,7 +51,7 @@ struct RequestCase {
 
 class OperationRequestTest : public testing::TestWithParam<RequestCase> {
 protected:
-    void SetUp() override { std::setlocale(LC_NUMERIC, "C"); }
+    ScopedNumericLocale locale_{"C"};
 };
 
 Error Kind(std::exception_ptr error)
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"Overflow", "50000/1", "50000/1", Operation::Multiply, kD, kOldA, kOldD, Error::Overflow},
         RequestCase{"LargestResult", "-2147483648/1", "-1/1", Operation::Divide, kD, "-2147483648 / -1",
                     "2147483648", Error::None}),
-    [](const testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(OperationRequestTest, ReadsRightTextIntoRightAndKeepsOperands)
 {

@@ -19,6 +19,7 @@ namespace {
 // What the next TestForm's layout says.
 QString nextBorderStyle;
 bool nextVisible = true;
+bool nextCreateFails = false;
 
 class TestForm : public TForm {
 public:
@@ -40,6 +41,7 @@ public:
 
     void FormCreate(TObject* /*Sender*/)
     {
+        if (nextCreateFails) throw EConvertError("cannot place the form");
         createdVisible = isVisible();
         SetLeft(33);
         SetTop(44);
@@ -69,11 +71,12 @@ private slots:
         Application->OnException = [this](const std::exception& e) { shown_.emplace_back(e.what()); };
         nextBorderStyle = QString();
         nextVisible = true;
+        nextCreateFails = false;
     }
 
     void cleanup()
     {
-        Application->DestroyComponents();
+        Application->Reset();
         Application->OnException = nullptr;
     }
 
@@ -89,6 +92,31 @@ private slots:
         QCOMPARE(first_->pos(), QPoint(33, 44));
         QCOMPARE(first_->Left(), 33);
         QCOMPARE(first_->Top(), 44);
+    }
+
+    void errorInOnCreateIsShownAndTheFormStillStarts()
+    {
+        nextCreateFails = true;
+        Application->CreateForm(first_);
+        QCOMPARE(shown_, std::vector<std::string>{"cannot place the form"});
+        QVERIFY(first_ != nullptr);
+        QVERIFY(first_->isVisible());
+    }
+
+    void destroyingFormsClearsTheirReferencesAndKeepsTerminate()
+    {
+        Application->CreateForm(first_);
+        Application->CreateForm(second_);
+        Application->Terminate();
+        Application->DestroyComponents();
+        QCOMPARE(first_, nullptr);
+        QCOMPARE(second_, nullptr);
+        QCOMPARE(Application->MainForm(), nullptr);
+        QVERIFY(Application->Terminated());
+        Application->Reset();
+        QVERIFY(!Application->Terminated());
+        Application->CreateForm(first_);
+        QCOMPARE(Application->MainForm(), first_);
     }
 
     void borderStyleChoosesTheFrame_data()

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/named_case.h"
+#include "tests/numeric_locale.h"
 
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         FloatCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), "NAN"},
         FloatCase{"Infinity", std::numeric_limits<double>::infinity(), "INF"},
         FloatCase{"MinusInfinity", -std::numeric_limits<double>::infinity(), "-INF"}),
-    [](const testing::TestParamInfo<FloatCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(FloatToStrTest, GivenSeparatorInBothNotations)
 {
@@ -70,21 +70,15 @@ TEST(FloatToStrTest, GivenSeparatorInBothNotations)
 
 TEST(FloatToStrTest, CLocaleUsesFullStop)
 {
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    std::setlocale(LC_NUMERIC, "C");
+    const ScopedNumericLocale locale({"C"});
     EXPECT_EQ(FloatToStr(1.5), "1.5");
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(FloatToStrTest, CommaLocaleUsesComma)
 {
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    const char* found = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"})
-        if ((found = std::setlocale(LC_NUMERIC, name)) != nullptr) break;
-    if (found == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const ScopedNumericLocale locale({"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"});
+    if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
     EXPECT_EQ(FloatToStr(1.5), "1,5");
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(ExceptionTest, WhatIsTheMessage)
