@@ -86,18 +86,43 @@ Fraction Reduced(Wide num, Wide den)
 // Longest stretch of the reader's text quoted back in an error message.
 constexpr std::size_t kQuotedLength = 60;
 
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Bytes of a control character at the start of `text`, or 0: the C0 controls
+// and DEL, the C1 controls (U+0080 to U+009F) and the line and paragraph
+// separators (U+2028, U+2029), in UTF-8.
+std::size_t ControlLength(std::string_view text)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (byte(0) < 0x20 || byte(0) == 0x7F) return 1;
+    if (text.size() >= 2 && byte(0) == 0xC2 && byte(1) >= 0x80 && byte(1) <= 0x9F) return 2;
+    if (text.size() >= 3 && byte(0) == 0xE2 && byte(1) == 0x80 && (byte(2) == 0xA8 || byte(2) == 0xA9)) return 3;
+    return 0;
+}
+
+// The reader's text as an error message quotes it: at most kQuotedLength
+// bytes, never cut inside a UTF-8 character, and on one line, with every
+// control character shown as a blank.
 std::string Quoted(std::string_view text)
 {
-    std::string out = "'";
-    if (text.size() <= kQuotedLength) {
-        out += text;
-    } else {
+    const bool shortened = text.size() > kQuotedLength;
+    if (shortened) {
         std::size_t cut = kQuotedLength;
-        // Do not split a UTF-8 sequence.
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-        out += text.substr(0, cut);
-        out += "...";
+        while (cut > 0 && IsContinuationByte(text[cut])) --cut;
+        text = text.substr(0, cut);
     }
+    std::string out = "'";
+    while (!text.empty()) {
+        const std::size_t control = ControlLength(text);
+        if (control != 0) {
+            out += ' ';
+            text.remove_prefix(control);
+        } else {
+            out += text.front();
+            text.remove_prefix(1);
+        }
+    }
+    if (shortened) out += "...";
     return out + "'";
 }
 

@@ -15,6 +15,10 @@ const char* const kRightEmpty =
 const char* const kResultShown =
     "RESULT IS DISPLAYED ABOVE!  Thank you for using Quenlor's Fraction Calculator!";
 
+// The captions of the two fraction boxes, which a reading error names.
+const char* const kLeftCaption = "Left Fraction:";
+const char* const kRightCaption = "Right Fraction:";
+
 void Run(Calculator& calculator, Operation operation, std::string rightText, std::string leftText)
 {
     switch (operation) {
@@ -43,11 +47,25 @@ FormUpdate OperationRequest(Calculator& calculator, Operation operation, std::st
     if (L.empty() || R.empty()) return update;
 
     try {
-        Run(calculator, operation, rightText, leftText);  // right text first
+        try {
+            Run(calculator, operation, rightText, leftText);  // right text first
+        } catch (const EConvertError& error) {
+            // The right text is read first, so if it reads on its own, the
+            // left one is the one that failed.
+            bool rightReads = true;
+            try {
+                Fraction scratch;
+                scratch.Parse(rightText);
+            } catch (const EConvertError&) {
+                rightReads = false;
+            }
+            throw EConvertError(std::string(rightReads ? kLeftCaption : kRightCaption) + " " + error.Message());
+        }
         update.answer = calculator.ResultText();
         Fraction shown;
         shown.Parse(calculator.ResultText());
-        update.decimal = FloatToStr(static_cast<double>(shown.ToDecimal()));
+        // The exact value of the fraction shown, not of a rounded floating one.
+        update.decimal = QuotientToStr(shown.numerator, shown.denominator);
     } catch (const Exception&) {
         update.error = std::current_exception();
     }

@@ -25,9 +25,10 @@ struct FormUpdate {
 // One operation click on the given box texts. Sets exactly one status message;
 // when both boxes are filled, runs the operation through `calculator` and
 // answers with the result text and its decimal text. An error while reading or
-// computing leaves the answer and decimal texts alone; a zero denominator in
-// the result gives the answer text and no decimal text. Either way the error
-// travels in the answer.
+// computing leaves the answer and decimal texts alone; a reading error names
+// the box it came from by its caption ("Left Fraction: '5/' is not a valid
+// fraction"). A zero denominator in the result gives the answer text and no
+// decimal text. Either way the error travels in the answer.
 FormUpdate OperationRequest(Calculator& calculator, Operation operation, std::string leftText,
                             std::string rightText);
 

@@ -4,6 +4,9 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <limits>
+
+#include "vcl/programtext.h"
 
 namespace {
 
@@ -89,9 +92,14 @@ TButton::TButton(QWidget* parent) : QPushButton(parent)
 
 TBitBtn::TBitBtn(QWidget* parent) : TButton(parent) {}
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+{
+    // Whatever is typed or pasted is kept whole: a text cut at Qt's default
+    // of 32767 characters could read as another number.
+    setMaxLength(std::numeric_limits<int>::max());
+}
 
-std::string TEdit::Text() const { return FromQt(text()); }
+std::string TEdit::Text() const { return ToProgramText(text()); }
 
 void TEdit::SetText(const std::string& text)
 {

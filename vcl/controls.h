@@ -55,7 +55,8 @@ public:
     explicit TBitBtn(QWidget* parent = nullptr);
 };
 
-// A one-line edit box, optionally read-only.
+// A one-line edit box, optionally read-only, with no limit on its length.
+// Text() is what the program reads: see ToProgramText.
 class TEdit : public QLineEdit {
     Q_OBJECT
 

@@ -155,8 +155,12 @@ void TApplication::Terminate()
 
 void TApplication::ShowException(const std::exception& error)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title), QString::fromUtf8(error.what()),
-                    QMessageBox::Ok);
+    // The whole message, NULs and all, and as plain text: a quoted fraction
+    // text is the user's, never markup.
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    const QString message = own != nullptr ? QString::fromStdString(own->Message()) : QString::fromUtf8(error.what());
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title), message, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -17,28 +17,10 @@ constexpr int kSignificantDigits = 15;
 constexpr int kLowestFixedExponent = -5;
 constexpr int kHighestFixedExponent = 14;
 
-}  // namespace
-
-std::string FloatToStr(double value, std::string_view decimalSeparator)
+// The general number format of the value 0.d1d2d3... × 10^(exponent + 1),
+// that is d1.d2d3... × 10^exponent, for non-zero significant `digits`.
+std::string GeneralFormat(bool negative, std::string digits, int exponent, std::string_view decimalSeparator)
 {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0";  // both zeros
-
-    // to_chars rounds correctly and never looks at the locale.
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                         std::chars_format::scientific, kSignificantDigits - 1);
-    if (ec != std::errc()) return "0";  // cannot happen: the buffer holds any double
-    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-
-    // text is [-]d.dddddddddddddde[+-]xx
-    const bool negative = text.front() == '-';
-    const std::size_t ePos = text.find('e');
-    std::string digits;
-    for (char c : text.substr(0, ePos))
-        if (c >= '0' && c <= '9') digits += c;
-    const int exponent = std::atoi(std::string(text.substr(ePos + 1)).c_str());
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     std::string out = negative ? "-" : "";
@@ -71,11 +53,82 @@ std::string FloatToStr(double value, std::string_view decimalSeparator)
     return out;
 }
 
-std::string FloatToStr(double value)
+const char* LocaleDecimalSeparator()
 {
     const std::lconv* conventions = std::localeconv();
-    const char* separator = conventions && conventions->decimal_point && *conventions->decimal_point
-                                ? conventions->decimal_point
-                                : ".";
-    return FloatToStr(value, separator);
+    return conventions && conventions->decimal_point && *conventions->decimal_point ? conventions->decimal_point
+                                                                                     : ".";
+}
+
+}  // namespace
+
+std::string FloatToStr(double value, std::string_view decimalSeparator)
+{
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value == 0) return "0";  // both zeros
+
+    // to_chars rounds correctly and never looks at the locale.
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                         std::chars_format::scientific, kSignificantDigits - 1);
+    if (ec != std::errc()) return "0";  // cannot happen: the buffer holds any double
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+
+    // text is [-]d.dddddddddddddde[+-]xx
+    const std::size_t ePos = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, ePos))
+        if (c >= '0' && c <= '9') digits += c;
+    const int exponent = std::atoi(std::string(text.substr(ePos + 1)).c_str());
+    return GeneralFormat(text.front() == '-', std::move(digits), exponent, decimalSeparator);
+}
+
+std::string FloatToStr(double value) { return FloatToStr(value, LocaleDecimalSeparator()); }
+
+std::string QuotientToStr(std::int32_t numerator, std::int32_t denominator, std::string_view decimalSeparator)
+{
+    if (denominator == 0) throw EZeroDivide("Floating point division by zero");
+    if (numerator == 0) return "0";
+    const bool negative = (numerator < 0) != (denominator < 0);
+    // Magnitudes up to 2^31: every remainder times ten stays far inside 64 bits.
+    const std::uint64_t b = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(denominator)));
+    const std::uint64_t whole = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(numerator))) / b;
+    std::uint64_t r = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(numerator))) % b;
+
+    // Long division: the whole part's digits, then one digit per step, with
+    // the leading zeros of a value below 1 counted in the exponent.
+    std::string digits = whole != 0 ? std::to_string(whole) : std::string();
+    int exponent = static_cast<int>(digits.size()) - 1;
+    while (digits.size() < kSignificantDigits) {
+        r *= 10;
+        const auto digit = static_cast<char>('0' + r / b);
+        r %= b;
+        if (digits.empty() && digit == '0') {
+            --exponent;
+            continue;
+        }
+        digits += digit;
+    }
+
+    // What is left, r/b of a unit in the last place, decides the rounding.
+    const std::uint64_t twice = 2 * r;
+    const bool up = twice > b || (twice == b && (digits.back() - '0') % 2 == 1);
+    if (up) {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    return GeneralFormat(negative, std::move(digits), exponent, decimalSeparator);
+}
+
+std::string QuotientToStr(std::int32_t numerator, std::int32_t denominator)
+{
+    return QuotientToStr(numerator, denominator, LocaleDecimalSeparator());
 }

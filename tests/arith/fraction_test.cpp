@@ -109,7 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"FarTooManyDigits", "123456789012345678901234567890/7",
                     "'123456789012345678901234567890/7'" + kRange},
         BadTextCase{"LongTextQuotedShort", std::string(70, '9') + "/1",
-                    "'" + std::string(60, '9') + "...'" + kRange}),
+                    "'" + std::string(60, '9') + "...'" + kRange},
+        BadTextCase{"ControlCharactersQuotedAsBlanks", "\r\n5\x7F\x1B/", "'  5  /' is not a valid fraction"},
+        BadTextCase{"NulQuotedAsBlank", std::string("5\0/", 3), "'5 /' is not a valid fraction"},
+        BadTextCase{"UnicodeLineBreaksQuotedAsBlanks", "5\xE2\x80\xA8\xC2\x85\xE2\x80\xA9/",
+                    "'5   /' is not a valid fraction"}),
     RowName());
 
 TEST(ParseTest, ErrorMessageDoesNotSplitAMultiByteCharacter)

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -54,6 +55,16 @@ private:
         QTest::keyClicks(edit, text);
     }
     void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+
+    // Through the clipboard, as a person pastes.
+    void Paste(const char* box, const QString& text)
+    {
+        TEdit* edit = Box(box);
+        edit->clear();
+        QApplication::clipboard()->setText(text);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
 
 private slots:
     void init()
@@ -288,10 +299,10 @@ private slots:
         QTest::newRow("1/2 / 0/3") << "1/2" << "0/3" << "DivButton" << kD << "1 / 0" << keptDecimal
                                    << "Floating point division by zero";
         QTest::newRow("bad text") << "5/" << "1/2" << "AddButton" << kD << kept5 << keptDecimal
-                                  << "'5/' is not a valid fraction";
+                                  << "Left Fraction: '5/' is not a valid fraction";
         QTest::newRow("out of range")
             << "99999999999" << "1/2" << "AddButton" << kD << kept5 << keptDecimal
-            << "'99999999999' is out of range: numbers must lie between -2147483648 and 2147483647";
+            << "Left Fraction: '99999999999' is out of range: numbers must lie between -2147483648 and 2147483647";
         QTest::newRow("overflow") << "50000" << "50000" << "MultButton" << kD << kept5 << keptDecimal
                                   << "Integer overflow: the result does not fit in 32-bit numbers";
     }
@@ -327,6 +338,41 @@ private slots:
         QCOMPARE(Box("RightBox")->text(), right);
     }
 
+    void pastedTextsReadAsTheyLook_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("decimal");
+
+        QTest::newRow("one half sign + 1/3") << u"\u00BD"_qs << u"1/3"_qs << "5 / 6" << "0.833333333333333";
+        QTest::newRow("fraction slash") << u"1\u20442"_qs << u"1/2"_qs << "1 / 1" << "1";
+        QTest::newRow("division slash") << u"3\u22154"_qs << u"1/4"_qs << "1 / 1" << "1";
+        QTest::newRow("minus sign") << u"\u22121/2"_qs << u"1/1"_qs << "1 / 2" << "0.5";
+        QTest::newRow("full-width digits") << u"\uFF13/\uFF14"_qs << u"1/4"_qs << "1 / 1" << "1";
+        QTest::newRow("no-break space") << u"\u00A05/6"_qs << u"1/6"_qs << "1 / 1" << "1";
+        QTest::newRow("a million blanks, then 1/2")
+            << QString(1000000, QLatin1Char(' ')) + u"1/2"_qs << u"1/3"_qs << "5 / 6" << "0.833333333333333";
+        QTest::newRow("40000 leading zeros") << QString(40000, QLatin1Char('0')) + u"7/1"_qs << u"1/1"_qs << "8 / 1"
+                                             << "8";
+    }
+
+    void pastedTextsReadAsTheyLook()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, answer);
+        QFETCH(QString, decimal);
+        Paste("LeftBox", left);
+        Paste("RightBox", right);
+        QCOMPARE(Box("LeftBox")->text(), left);  // kept whole
+        Click("AddButton");
+        QCOMPARE(Status(), kD);
+        QCOMPARE(Box("AnswerBox")->text(), answer);
+        QCOMPARE(Box("floatBox")->text(), decimal);
+        QVERIFY(shown_.empty());
+    }
+
     void windowKeepsWorkingAfterAnError()
     {
         Type("LeftBox", "1/2");
@@ -355,6 +401,20 @@ private slots:
         QCOMPARE(Box("AnswerBox")->text(), QString());
     }
 
+    void errorAppearsInARealMessageBox_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("division by zero") << "1/2" << "0/1" << "Floating point division by zero" << "1 / 0";
+        QTest::newRow("markup in a text")
+            << "99999999999<h1>HUGE</h1>/1" << "1/2"
+            << "Left Fraction: '99999999999<h1>HUGE</h1>/1' is out of range: numbers must lie between "
+               "-2147483648 and 2147483647"
+            << "";
+    }
+
     void errorAppearsInARealMessageBox()
     {
         Application->OnException = nullptr;
@@ -362,6 +422,7 @@ private slots:
         QString caption;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString answerWhileShown;
+        Qt::TextFormat format = Qt::AutoText;
         QTimer::singleShot(0, [&] {
             // However the checks below end, the box goes away, so that a
             // failed check fails the test instead of leaving it waiting.
@@ -372,18 +433,24 @@ private slots:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box != nullptr);
             text = box->text();
+            format = box->textFormat();
             caption = box->windowTitle();
             icon = box->icon();
             answerWhileShown = Box("AnswerBox")->text();
             box->button(QMessageBox::Ok)->click();
         });
-        Type("LeftBox", "1/2");
-        Type("RightBox", "0/1");
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, message);
+        QFETCH(QString, answer);
+        Type("LeftBox", left);
+        Type("RightBox", right);
         Click("DivButton");  // returns once the box is dismissed
-        QCOMPARE(text, QStringLiteral("Floating point division by zero"));
+        QCOMPARE(text, message);
+        QCOMPARE(format, Qt::PlainText);  // a typed "<h1>" is shown, not obeyed
         QCOMPARE(caption, QStringLiteral("Fraction Calculator"));
         QCOMPARE(icon, QMessageBox::Critical);
-        QCOMPARE(answerWhileShown, QStringLiteral("1 / 0"));
+        QCOMPARE(answerWhileShown, answer);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 

@@ -131,23 +131,43 @@ TEST(OperationRequestTest, ReadsRightTextIntoRightAndKeepsOperands)
     EXPECT_EQ(calculator.result, (Fraction{3, 4}));
 }
 
-TEST(OperationRequestTest, ErrorMessagesReachTheCaller)
+struct MessageCase {
+    const char* name;
+    std::string left, right;
+    std::string message;
+};
+
+class ErrorMessageTest : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(ErrorMessageTest, ReachesTheCallerNamingTheBox)
 {
+    const MessageCase& c = GetParam();
     Calculator calculator;
-    const auto message = [&](std::string left, std::string right) -> std::string {
-        const FormUpdate u = OperationRequest(calculator, Operation::Divide, left, right);
-        try {
-            if (u.error) std::rethrow_exception(u.error);
-        } catch (const Exception& e) {
-            return e.what();
-        }
-        return "";
-    };
-    EXPECT_EQ(message("1/2", "0/1"), "Floating point division by zero");
-    EXPECT_EQ(message("/5", "1/2"), "'/5' is not a valid fraction");
-    EXPECT_EQ(message("1/2", "1/2147483648"),
-              "'1/2147483648' is out of range: numbers must lie between -2147483648 and 2147483647");
+    const FormUpdate u = OperationRequest(calculator, Operation::Divide, c.left, c.right);
+    ASSERT_TRUE(u.error);
+    try {
+        std::rethrow_exception(u.error);
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), c.message);
+    }
 }
+
+const std::string kRange = " is out of range: numbers must lie between -2147483648 and 2147483647";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ErrorMessageTest,
+    testing::Values(
+        MessageCase{"ZeroDivisorNamesNoBox", "1/2", "0/1", "Floating point division by zero"},
+        MessageCase{"LeftUnreadable", "/5", "1/2", "Left Fraction: '/5' is not a valid fraction"},
+        MessageCase{"RightUnreadable", "1/2", "5/", "Right Fraction: '5/' is not a valid fraction"},
+        MessageCase{"BothUnreadableNamesTheRightReadFirst", "/5", "5/", "Right Fraction: '5/' is not a valid fraction"},
+        MessageCase{"RightOutOfRange", "1/2", "1/2147483648", "Right Fraction: '1/2147483648'" + kRange},
+        MessageCase{"LeftOutOfRangeRightFine", "-2147483649", "3", "Left Fraction: '-2147483649'" + kRange},
+        MessageCase{"ControlCharactersShownAsBlanks", "1\n2\t/", "1/2", "Left Fraction: '1 2 /' is not a valid fraction"},
+        MessageCase{"MarkupQuotedAsIs", "1/2", "99999999999<h1>HUGE</h1>/1",
+                    "Right Fraction: '99999999999<h1>HUGE</h1>/1'" + kRange},
+        MessageCase{"OverflowNamesNoBox", "50000", "1/50000", "Integer overflow: the result does not fit in 32-bit numbers"}),
+    RowName());
 
 TEST(ClearRequestTest, EmptiesFourBoxesAndKeepsTheStatusAndCalculator)
 {

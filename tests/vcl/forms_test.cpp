@@ -2,6 +2,7 @@
 // guard around handlers, and the controls' texts and sizes.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QTimer>
 #include <QtTest>
@@ -234,10 +235,25 @@ private slots:
     {
         Application->CreateForm(first_);
         TEdit* edit = first_->edit;
-        edit->SetText("\xC2\xBD = 0.5 and a long tail that does not fit in the box at all");
-        QCOMPARE(edit->text().left(1), QStringLiteral("\u00BD"));
-        QCOMPARE(edit->Text(), std::string("\xC2\xBD = 0.5 and a long tail that does not fit in the box at all"));
+        edit->SetText("\xC3\xA9t\xC3\xA9 and a long tail that does not fit in the box at all");
+        QCOMPARE(edit->text().left(1), QStringLiteral("\u00E9"));
+        QCOMPARE(edit->Text(), std::string("\xC3\xA9t\xC3\xA9 and a long tail that does not fit in the box at all"));
         QCOMPARE(edit->cursorPosition(), 0);
+    }
+
+    void editKeepsATextOfAnyLength()
+    {
+        Application->CreateForm(first_);
+        TEdit* edit = first_->edit;
+        // Far past Qt's default limit of 32767 characters, typed or pasted.
+        const QString pasted = QString(100000, QLatin1Char(' ')) + QStringLiteral("1/2");
+        edit->setText(pasted);
+        QCOMPARE(edit->text().size(), pasted.size());
+        edit->clear();
+        QApplication::clipboard()->setText(pasted);
+        edit->paste();
+        QCOMPARE(edit->text().size(), pasted.size());
+        QCOMPARE(edit->Text(), pasted.toStdString());
     }
 
     void statusBarCondensesOnlyWhatDoesNotFit()
