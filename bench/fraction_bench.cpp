@@ -16,6 +16,8 @@ namespace {
 
 const std::string kOrdinary = "3/4";
 const std::string kFibonacci = "1836311903/1134903170";
+// A paste of a megabyte: a million blanks, then the fraction.
+const std::string kMegabyte = std::string(1 << 20, ' ') + "1/2";
 
 void BM_Parse(benchmark::State& state, const std::string& text)
 {
@@ -27,6 +29,7 @@ void BM_Parse(benchmark::State& state, const std::string& text)
 }
 BENCHMARK_CAPTURE(BM_Parse, ordinary, kOrdinary);
 BENCHMARK_CAPTURE(BM_Parse, fibonacci, kFibonacci);
+BENCHMARK_CAPTURE(BM_Parse, megabyte, kMegabyte)->Unit(benchmark::kMillisecond);
 
 void BM_Operator(benchmark::State& state, char op, Fraction left, Fraction right)
 {
@@ -58,6 +61,7 @@ void BM_Request(benchmark::State& state, const std::string& left, const std::str
 }
 BENCHMARK_CAPTURE(BM_Request, ordinary, std::string("1/2"), std::string("1/3"));
 BENCHMARK_CAPTURE(BM_Request, fibonacci, kFibonacci, std::string("0/1"));
+BENCHMARK_CAPTURE(BM_Request, megabyte, kMegabyte, std::string("1/3"))->Unit(benchmark::kMillisecond);
 // Both texts and the result take the longest remainder chains.
 BENCHMARK_CAPTURE(BM_Request, fibonacci_everywhere, std::string("701408733/1134903170"), std::string("1836311903/1836311903"));
 

@@ -1,6 +1,8 @@
 // Arbitrary bytes through reading, the four operators and a whole operation
 // click. Every outcome must be an Exception or a well-formed fraction whose
-// value is exactly the one computed.
+// value is exactly the one computed; reading must agree with a model of the
+// reading rules written here afresh, and the decimal text must show the
+// exact value of the answer.
 //
 // Input: byte 0 picks the operation, byte 1 where the left text ends; the
 // rest is the left text followed by the right text.
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "arith/fraction.h"
 #include "tests/exact_fraction.h"
@@ -33,13 +37,63 @@ void RequireWellFormed(const Fraction& f)
     }
 }
 
+// The reading rules, as a user would be told them: the text is cut into
+// pieces at every "/", empty pieces dropped; no "/" at all makes a whole
+// number; otherwise the first two pieces are numerator and denominator, and
+// fewer than two is an error. A piece is blanks, an optional sign, then
+// digits up to the first other character (none read as 0); a value outside
+// the 32-bit range is an error. Empty: the text must be refused.
+std::optional<Fraction> Model(std::string_view text)
+{
+    const auto value = [](std::string_view piece) -> std::optional<std::int64_t> {
+        std::size_t i = 0;
+        while (i < piece.size() && std::string_view(" \t\n\v\f\r").find(piece[i]) != std::string_view::npos) ++i;
+        std::int64_t sign = 1;
+        if (i < piece.size() && (piece[i] == '-' || piece[i] == '+')) sign = piece[i++] == '-' ? -1 : 1;
+        std::int64_t v = 0;
+        for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i) {
+            v = v * 10 + (piece[i] - '0');
+            if (v > std::int64_t{1} << 31) return std::nullopt;
+        }
+        v *= sign;
+        if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+        return v;
+    };
+
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '/') {
+            if (i > start) pieces.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    std::optional<std::int64_t> n, d;
+    if (text.find('/') == std::string_view::npos) {
+        n = value(text);
+        d = 1;
+    } else {
+        if (pieces.size() < 2) return std::nullopt;
+        n = value(pieces[0]);
+        d = value(pieces[1]);
+    }
+    if (!n || !d) return std::nullopt;
+    return exact::Reduced(*n, *d);  // reducing a 32-bit pair always fits
+}
+
 bool ReadFraction(const std::string& text, Fraction& out)
 {
+    const std::optional<Fraction> expected = Model(text);
+    const Fraction before{7, 9};
+    out = before;
     try {
         out.Parse(text);
-    } catch (const Exception&) {
+    } catch (const EConvertError&) {
+        Require(!expected.has_value());
+        Require(out == before);  // a refused text changes nothing
         return false;
     }
+    Require(expected.has_value() && out == *expected);
     RequireWellFormed(out);
     // What is shown reads back as the same fraction.
     Fraction again;
@@ -62,6 +116,17 @@ void CheckOperator(const Fraction& a, char op, const Fraction& b)
     }
 }
 
+// The decimal text shows the exact value rounded to 15 significant digits.
+void CheckDecimal(const Fraction& f, const std::string& text)
+{
+    const std::optional<exact::Decimal> shown = exact::ReadDecimal(text, '.');
+    Require(shown.has_value());
+    bool matches = false;
+    for (const exact::Decimal& candidate : exact::RoundedTo15Digits(f.numerator, f.denominator))
+        matches = matches || *shown == candidate;
+    Require(matches);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -75,7 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Fraction a;
     Fraction b;
-    if (ReadFraction(leftText, a) && ReadFraction(rightText, b)) {
+    const bool leftReads = ReadFraction(leftText, a);
+    const bool rightReads = ReadFraction(rightText, b);
+    if (leftReads && rightReads) {
         for (const char op : {'+', '-', '*', '/'}) CheckOperator(a, op, b);
     }
 
@@ -84,9 +151,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(update.status.has_value());
     Require(!update.left && !update.right);
     if (update.answer) RequireWellFormed(calculator.result);
+    if (update.decimal) {
+        Require(update.answer.has_value() && calculator.result.denominator != 0);
+        CheckDecimal(calculator.result, *update.decimal);
+    }
     if (update.error) {
         try {
             std::rethrow_exception(update.error);
+        } catch (const EConvertError& e) {
+            // Named after the box that failed: the right one is read first.
+            const bool both = !leftText.empty() && !rightText.empty();
+            Require(both && !(leftReads && rightReads));
+            const std::string box = rightReads ? "Left Fraction: " : "Right Fraction: ";
+            Require(e.Message().compare(0, box.size(), box) == 0);
         } catch (const Exception&) {
         } catch (...) {
             std::abort();

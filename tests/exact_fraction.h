@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "arith/fraction.h"
 
@@ -54,6 +56,92 @@ inline std::optional<Fraction> Result(const Fraction& left, char op, const Fract
     case '*': return Reduced(p * r, q * s);
     default: return Reduced(p * s, q * r);
     }
+}
+
+// A decimal number as digits × 10^power, with no trailing zero in digits.
+struct Decimal {
+    bool negative = false;
+    Int128 digits = 0;
+    int power = 0;
+    friend bool operator==(const Decimal&, const Decimal&) = default;
+};
+
+inline Decimal Normalised(bool negative, Int128 digits, int power)
+{
+    if (digits == 0) return {};
+    while (digits % 10 == 0) {
+        digits /= 10;
+        ++power;
+    }
+    return {negative, digits, power};
+}
+
+inline Int128 PowerOfTen(int k)
+{
+    Int128 p = 1;
+    while (k-- > 0) p *= 10;
+    return p;
+}
+
+// n/d (d not 0) rounded to 15 significant digits: one value, or both
+// neighbours when n/d lies exactly half-way between them. Computed by scaling
+// n/d to 15 digits before the point and dividing once.
+inline std::vector<Decimal> RoundedTo15Digits(std::int32_t n, std::int32_t d)
+{
+    if (n == 0) return {Decimal{}};
+    const bool negative = (n < 0) != (d < 0);
+    const Int128 a = Magnitude(n), b = Magnitude(d);
+    // e is the power of ten of the leading digit: 10^e <= a/b < 10^(e+1).
+    int e = 10;
+    while ((e >= 0 ? a < b * PowerOfTen(e) : a * PowerOfTen(-e) < b)) --e;
+    const int shift = 14 - e;  // at most 24: a·10^shift stays below 2^112
+    const Int128 scaled = a * PowerOfTen(shift);
+    const Int128 q = scaled / b, twice = 2 * (scaled % b);
+    std::vector<Decimal> out;
+    if (twice <= b) out.push_back(Normalised(negative, q, -shift));
+    if (twice >= b) out.push_back(Normalised(negative, q + 1, -shift));
+    return out;
+}
+
+// The number a decimal text shows: "-0.00123", "4.5E-10", "1E15". Empty when
+// the text is not in that form or has more than 15 significant digits.
+inline std::optional<Decimal> ReadDecimal(std::string_view text, char separator)
+{
+    bool negative = false;
+    if (!text.empty() && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    Int128 digits = 0;
+    int power = 0, count = 0, significant = 0;
+    bool seenSeparator = false;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] != 'E'; ++i) {
+        if (text[i] == separator && !seenSeparator) {
+            seenSeparator = true;
+            continue;
+        }
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        digits = digits * 10 + (text[i] - '0');
+        ++count;
+        if (digits != 0) ++significant;
+        if (seenSeparator) --power;
+    }
+    if (count == 0 || significant > 15) return std::nullopt;
+    if (i < text.size()) {
+        std::string_view exponent = text.substr(i + 1);
+        const bool down = !exponent.empty() && exponent.front() == '-';
+        if (down) exponent.remove_prefix(1);
+        if (exponent.empty()) return std::nullopt;
+        int e = 0;
+        for (const char c : exponent) {
+            if (c < '0' || c > '9') return std::nullopt;
+            e = e * 10 + (c - '0');
+        }
+        power += down ? -e : e;
+    }
+    if (negative && digits == 0) return std::nullopt;  // "-0" is never shown
+    return Normalised(negative, digits, power);
 }
 
 }  // namespace exact

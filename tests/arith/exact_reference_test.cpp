@@ -1,12 +1,15 @@
 // The four operators against exact 128-bit arithmetic over random operands,
-// many of them at or next to the 32-bit limits, zero, or over zero.
+// many of them at or next to the 32-bit limits, zero, or over zero; and the
+// decimal text against the exact value, rounded to 15 digits by another road.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <numeric>
 #include <random>
+#include <string>
 
 #include "arith/fraction.h"
 #include "tests/exact_fraction.h"
@@ -42,6 +45,44 @@ TEST(ExactReferenceTest, OperatorsMatchOrRaiseOverflow)
                 ASSERT_EQ(Apply(a, op, b), *expected) << a.ToText() << ' ' << op << ' ' << b.ToText();
             else
                 ASSERT_THROW(Apply(a, op, b), EIntOverflow) << a.ToText() << ' ' << op << ' ' << b.ToText();
+        }
+    }
+}
+
+// The decimal text of n/d shows n/d correctly rounded, in fixed notation
+// exactly when 1E-5 <= |n/d| < 1E15.
+testing::AssertionResult ShowsExactValue(std::int32_t n, std::int32_t d)
+{
+    const std::string text = QuotientToStr(n, d, ".");
+    const std::optional<exact::Decimal> shown = exact::ReadDecimal(text, '.');
+    if (!shown) return testing::AssertionFailure() << n << "/" << d << " shows malformed " << text;
+    bool matches = false;
+    for (const exact::Decimal& candidate : exact::RoundedTo15Digits(n, d)) matches = matches || *shown == candidate;
+    if (!matches) return testing::AssertionFailure() << n << "/" << d << " shows " << text;
+    const exact::Int128 a = exact::Magnitude(n), b = exact::Magnitude(d);
+    const bool fixed = n == 0 || (a * 100000 >= b && a < b * exact::PowerOfTen(15));
+    if (fixed == (text.find('E') != std::string::npos))
+        return testing::AssertionFailure() << n << "/" << d << " in the wrong notation: " << text;
+    return testing::AssertionSuccess();
+}
+
+TEST(ExactReferenceTest, DecimalOfEveryFractionWithSmallTerms)
+{
+    for (std::int32_t d = 1; d <= 700; ++d)
+        for (std::int32_t n = 0; n <= 700; ++n)
+            if (std::gcd(n, d) == 1) {
+                ASSERT_TRUE(ShowsExactValue(n, d));
+            }
+}
+
+TEST(ExactReferenceTest, DecimalOfRandomFractions)
+{
+    std::mt19937_64 rng(20261223);
+    for (int i = 0; i < 200000; ++i) {
+        const std::int32_t n = Operand(rng);
+        const std::int32_t d = Operand(rng);
+        if (d != 0) {
+            ASSERT_TRUE(ShowsExactValue(n, d));
         }
     }
 }

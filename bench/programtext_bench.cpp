@@ -1,0 +1,27 @@
+// Turning a box's text into the text the program reads: an ordinary one, and
+// pastes of a megabyte, plain ASCII and full of characters that
+// normalisation changes.
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include "vcl/programtext.h"
+
+namespace {
+
+void BM_ToProgramText(benchmark::State& state, const QString& text)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(ToProgramText(text));
+}
+
+const QString kOrdinary = QStringLiteral("3/4");
+const QString kMegabyteBlanks = QString(1 << 20, QLatin1Char(' ')) + QStringLiteral("1/2");
+// No-break spaces: two bytes each in UTF-8, so half a million make a megabyte.
+const QString kMegabyteNoBreak = QString(1 << 19, QChar(0x00A0)) + QStringLiteral("\u00BD");
+
+BENCHMARK_CAPTURE(BM_ToProgramText, ordinary, kOrdinary);
+BENCHMARK_CAPTURE(BM_ToProgramText, megabyte_blanks, kMegabyteBlanks)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToProgramText, megabyte_no_break_spaces, kMegabyteNoBreak)->Unit(benchmark::kMillisecond);
+
+}  // namespace
