@@ -9,11 +9,13 @@
 #include "vcl/forms.h"
 #include "vcl/sysutils.h"
 
-int main()
+// Only the name the program was started by is looked at, for the hint shown
+// when there is no desktop; the arguments are not read.
+int main(int /*argc*/, char* argv[])
 {
     try {
         Application->Title = "Fraction Calculator";
-        Application->Initialize(FractionCalculatorProgram());
+        Application->Initialize(FractionCalculatorProgram(argv[0] != nullptr ? argv[0] : ""));
         Application->CreateForm(FractionForm);
         Application->CreateForm(AboutAuthor);
         Application->CreateForm(ExitBox);

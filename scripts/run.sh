@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the calculator and starts it.
+# Installs what is missing, builds the calculator (and nothing else) and
+# starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+BUILD_TARGET=fraction-calculator bash scripts/build.sh
 exec "${BUILD_DIR:-build}/app/fraction-calculator"

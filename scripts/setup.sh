@@ -14,8 +14,9 @@ packages=(
   fontconfig fonts-liberation fonts-dejavu-core fonts-routed-gothic fonts-league-spartan
   # a real window without a desktop: trying it headless, screenshots, start-up timing
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
-  # installing: desktop entry and metainfo checks, .deb building
-  desktop-file-utils appstream dpkg-dev file
+  # installing: desktop entry and metainfo checks, .deb building and checking,
+  # the manual page
+  desktop-file-utils appstream dpkg-dev file lintian groff-base
 )
 
 missing=()

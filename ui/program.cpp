@@ -1,10 +1,28 @@
 #include "ui/program.h"
 
-TProgramInfo FractionCalculatorProgram()
+namespace {
+
+// A word the shell reads back as it stands.
+std::string ShellWord(const std::string& word)
+{
+    if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                                "-_./+,:=@%") == std::string::npos)
+        return word;
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+TProgramInfo FractionCalculatorProgram(const std::string& startedAs)
 {
     TProgramInfo program;
     program.name = "fraction-calculator";
     program.icon = ":/MAINICON";
+    // Also the Wayland app id. On X11 the window class is the name above,
+    // which the desktop entry gives as its StartupWMClass.
+    program.desktopFileName = "io.github.quenlor.FractionCalculator";
     // Faces the layouts name that a Linux desktop seldom has, and the free
     // faces drawn in their place (installed with the program's fonts).
     program.fontStandIns = {
@@ -17,6 +35,7 @@ TProgramInfo FractionCalculatorProgram()
     };
     program.noDisplayHint =
         "The calculator shows its windows on a desktop; to try it without one, run it under\n"
-        "xvfb-run, for example: xvfb-run -a build/app/fraction-calculator\n";
+        "xvfb-run, for example: xvfb-run -a " +
+        ShellWord(startedAs.empty() ? program.name : startedAs) + "\n";
     return program;
 }

@@ -8,6 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "vcl/sysutils.h"
 
@@ -39,6 +42,37 @@ void RequireGraphicalSession(const TProgramInfo& program)
 #else
     static_cast<void>(program);
 #endif
+}
+
+// While the toolkit starts: Qt ends the process with a fatal message about
+// platform plugins when it cannot open the display it was given. Say plainly
+// which display could not be opened, and end with 1, instead. Other messages
+// are held back until the start is known to have worked, so that the
+// plugins' own complaints do not come before the plain one.
+struct StartWatch {
+    const TProgramInfo* program = nullptr;
+    QtMessageHandler previous = nullptr;
+    std::vector<std::tuple<QtMsgType, std::string, QString>> held;  // type, category, text
+};
+StartWatch startWatch;
+
+void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        startWatch.held.emplace_back(type, context.category != nullptr ? context.category : "", message);
+        return;
+    }
+    std::string named;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        if (!named.empty()) named += " or ";
+        named += std::string(variable) + " (\"" + value + "\")";
+    }
+    std::fprintf(stderr, "%s: cannot open the display named in %s: no display server answers there.\n",
+                 startWatch.program->name.c_str(), named.empty() ? "the environment" : named.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 }  // namespace
@@ -114,11 +148,21 @@ void TApplication::Initialize(const TProgramInfo& program)
         static char* argv[] = {nullptr, nullptr};
         name = program.name;
         argv[0] = name.data();
+        startWatch.program = &program;
+        startWatch.previous = qInstallMessageHandler(WatchStart);
         ownApplication_ = std::make_unique<QApplication>(argc, argv);
+        qInstallMessageHandler(startWatch.previous);
+        for (const auto& [type, category, text] : startWatch.held) {
+            const QMessageLogContext context(nullptr, 0, nullptr, category.c_str());
+            qt_message_output(type, context, text);
+        }
+        startWatch = {};
     }
     // The main form decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFontStandIns(program);
+    if (!program.desktopFileName.empty())
+        QGuiApplication::setDesktopFileName(QString::fromStdString(program.desktopFileName));
     if (!program.icon.empty()) QApplication::setWindowIcon(QIcon(QString::fromStdString(program.icon)));
 }
 

@@ -79,6 +79,9 @@ struct TProgramInfo {
     std::string name = "application";
     // Qt resource path of the application icon; empty for none.
     std::string icon;
+    // The id of the program's desktop entry (its file name without
+    // ".desktop"), by which a desktop matches the windows to their launcher.
+    std::string desktopFileName;
     // Font families the layouts name, each with the family drawn in its place
     // where a system lacks it. A system that has the named family draws it.
     std::vector<std::pair<std::string, std::string>> fontStandIns;

@@ -3,9 +3,13 @@
 # xdotool as a person would: a sum, an error box dismissed, the picture button
 # and back, then "EXIT" and "YES", after which it must end with exit code 0.
 #
-#   real_window_test.sh PROGRAM
+# The window's X11 class must be the StartupWMClass of the desktop entry, so
+# that a dock matches the window to its launcher.
+#
+#   real_window_test.sh PROGRAM DESKTOP_ENTRY
 set -u
 program=$1
+desktop_entry=$2
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
@@ -41,6 +45,10 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 app_pid=$!
 calc=$(window '^Fraction Calculator ~') || fail "the calculator window did not appear"
 [ -n "$calc" ] || fail "the calculator window did not appear"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+[ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
+xprop -id "$calc" WM_CLASS | grep -q "\"$wm_class\"\$" ||
+  fail "window class $(xprop -id "$calc" WM_CLASS) does not match StartupWMClass=$wm_class"
 
 click "$calc" 144 294; xdotool type --delay 20 "1/2"      # left box
 click "$calc" 348 142; xdotool type --delay 20 "1/3"      # right box

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the .deb with CPack, unpacks it into a scratch root, and checks that
-# what the desktop entry names is where it says, and that the package depends
-# on the libraries the binary links and on the fonts it draws with.
+# what the desktop entry names is where it says, that the package depends on
+# the libraries the binary links and on the fonts it draws with, that it
+# carries its copyright, changelog and manual page, and that lintian finds
+# no error and no warning in it.
 #
 #   deb_test.sh BUILD_DIR
 set -euo pipefail
@@ -29,4 +31,17 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 fonts-liberation fonts
   grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 file "$root/usr/bin/$exec_name" | grep -q 'not stripped' && fail "the packaged binary is not stripped"
+
+doc="$root/usr/share/doc/fraction-calculator"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright" ||
+  fail "no machine-readable copyright file"
+zcat "$doc/changelog.gz" | head -n 1 | grep -q "^fraction-calculator ($(dpkg-deb -f "$deb" Version)) " ||
+  fail "the changelog does not start with this version"
+[ -f "$root/usr/share/man/man1/fraction-calculator.1.gz" ] || fail "no manual page"
+dpkg-deb -f "$deb" Description | awk 'length > 80 { bad = 1 } END { exit bad }' ||
+  fail "a description line is longer than 80 columns"
+
+command -v lintian >/dev/null || fail "lintian is missing (scripts/setup.sh installs it)"
+findings=$(lintian --no-tag-display-limit "$deb" 2>&1 | grep -E '^[EW]: ' || true)
+[ -z "$findings" ] || fail "lintian: $findings"
 echo "1 passed, 0 failed"

@@ -74,6 +74,8 @@ private slots:
         QCOMPARE(VisibleWindows(), QStringLiteral("FractionForm"));
         QCOMPARE(Application->MainForm(), FractionForm);
         QVERIFY(!QApplication::windowIcon().isNull());  // the application icon, MAINICON
+        // The desktop entry's id, which is also the Wayland app id.
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.quenlor.FractionCalculator"));
         QCOMPARE(AboutAuthor->pos(), QPoint(75, 75));
         QCOMPARE(ExitBox->pos(), QPoint(322, 276));
         Click(FractionForm, "BitBtn1");
