@@ -8,6 +8,10 @@
   mainicon.svg  the application icon's design as a scalable drawing
   mainicon.png  the application icon for desktop menus (32 x 32)
 
+and, for screens at twice the density, NAME@2x beside each of the three
+pictures the program shows (Qt picks them by device pixel ratio): the
+portrait drawn again at 152 x 210, the two icons' pixels doubled.
+
 Run it again after changing a drawing; the written files are committed, so
 building never needs Python.
 """
@@ -55,6 +59,11 @@ class Grid:
         steps = max(abs(x1 - x0), abs(y1 - y0), 1)
         for i in range(steps + 1):
             self.put(round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps), c)
+
+    def doubled(self):
+        g = Grid(self.width * 2, self.height * 2)
+        g.cells = [[c for c in row for _ in (0, 1)] for row in self.cells for _ in (0, 1)]
+        return g
 
     def xpm(self, name):
         used = sorted({c for row in self.cells for c in row})
@@ -116,16 +125,22 @@ def notebook():
     return g
 
 
-def portrait():
-    w, h = 76, 105
+def portrait(scale=1):
+    """The portrait at 76 x 105 logical pixels, drawn with `scale` pixels to one."""
+    w, h = 76 * scale, 105 * scale
     px = [[(0, 0, 0)] * w for _ in range(h)]
 
     def mix(a, b, t):
         t = max(0.0, min(1.0, t))
         return tuple(round(a[i] + (b[i] - a[i]) * t) for i in range(3))
 
-    for y in range(h):
-        for x in range(w):
+    def at(i):
+        """the logical coordinate of the centre of device pixel i"""
+        return (i + 0.5) / scale - 0.5
+
+    for Y in range(h):
+        for X in range(w):
+            x, y = at(X), at(Y)
             # background: a soft blue studio backdrop, lighter behind the head
             d = math.hypot((x - 38) / 60, (y - 35) / 70)
             c = mix((150, 190, 230), (40, 70, 130), d)
@@ -153,13 +168,19 @@ def portrait():
             hx, hy = (x - 38) / 20, (y - 36) / 22
             if hx * hx + hy * hy <= 1 and (y < 30 - 5 * math.cos(fx * 2.2) or (abs(x - 38) > 16 and y < 44)):
                 c = mix((110, 70, 40), (45, 25, 15), 0.3 + 0.5 * abs(hx) + 0.2 * math.sin(x * 0.9 + y * 0.3))
-            px[y][x] = c
+            px[Y][X] = c
 
     def dot(cx, cy, rx, ry, colour):
-        for y in range(int(cy - ry) - 1, int(cy + ry) + 2):
-            for x in range(int(cx - rx) - 1, int(cx + rx) + 2):
-                if 0 <= x < w and 0 <= y < h and ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1:
-                    px[y][x] = colour
+        for Y in range(int((cy - ry - 1) * scale), int((cy + ry + 2) * scale)):
+            for X in range(int((cx - rx - 1) * scale), int((cx + rx + 2) * scale)):
+                if 0 <= X < w and 0 <= Y < h and ((at(X) - cx) / rx) ** 2 + ((at(Y) - cy) / ry) ** 2 <= 1:
+                    px[Y][X] = colour
+
+    def put(x, y, colour):
+        """one logical pixel"""
+        for Y in range(y * scale, (y + 1) * scale):
+            for X in range(x * scale, (x + 1) * scale):
+                px[Y][X] = colour
 
     for ex in (31, 45):
         dot(ex, 33, 4.2, 1.2, (70, 45, 30))          # brows
@@ -167,12 +188,12 @@ def portrait():
         dot(ex + 0.5, 41, 1.7, 1.9, (60, 110, 70))   # irises
         dot(ex + 0.5, 41, 0.8, 0.9, (15, 15, 15))    # pupils
     for y in range(42, 52):                          # nose
-        px[y][38 + (1 if y > 48 else 0)] = (190, 135, 105)
+        put(38 + (1 if y > 48 else 0), y, (190, 135, 105))
     dot(38.5, 52, 2.6, 1.0, (175, 120, 95))
     for x in range(31, 46):                          # a smile
         y = 58 + round(((x - 38.5) / 7.5) ** 2 * -2.2 + 1.5)
-        px[y][x] = (150, 60, 60)
-        px[y + 1][x] = (200, 110, 100)
+        put(x, y, (150, 60, 60))
+        put(x, y + 1, (200, 110, 100))
     return w, h, px
 
 
@@ -214,9 +235,13 @@ def main():
     (HERE / 'mainicon.svg').write_text(svg(c, 'Fraction Calculator'))
     (HERE / 'mainicon.png').write_bytes(png(c.width, c.height, [
         [PALETTE[ch] + (255,) if PALETTE[ch] else (0, 0, 0, 0) for ch in row] for row in c.cells]))
-    (HERE / 'notebook.xpm').write_text(notebook().xpm('notebook'))
-    w, h, rows = portrait()
-    (HERE / 'author.png').write_bytes(png(w, h, rows))
+    (HERE / 'mainicon@2x.xpm').write_text(c.doubled().xpm('mainicon_2x'))
+    n = notebook()
+    (HERE / 'notebook.xpm').write_text(n.xpm('notebook'))
+    (HERE / 'notebook@2x.xpm').write_text(n.doubled().xpm('notebook_2x'))
+    for scale, name in ((1, 'author.png'), (2, 'author@2x.png')):
+        w, h, rows = portrait(scale)
+        (HERE / name).write_bytes(png(w, h, rows))
 
 
 if __name__ == '__main__':

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <limits>
@@ -13,8 +15,10 @@ namespace {
 QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 std::string FromQt(const QString& text) { return text.toStdString(); }
 
-// Room QStatusBar leaves on each side of its message.
-constexpr int kMessageMargin = 6;
+// Where QStatusBar draws its message: from 6 pixels in, up to 12 pixels
+// before its right edge.
+constexpr int kMessageLeft = 6;
+constexpr int kMessageRight = 12;
 // How far a text may be condensed to fit its room.
 constexpr int kNarrowestStretch = 70;
 
@@ -90,7 +94,33 @@ TButton::TButton(QWidget* parent) : QPushButton(parent)
     connect(this, &QPushButton::clicked, this, [this] { Application->Dispatch(OnClick, this); });
 }
 
+void TButton::keyPressEvent(QKeyEvent* event)
+{
+    // As on the desktop the layouts come from, and in GTK: Return clicks
+    // the focused button, in any window.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 TBitBtn::TBitBtn(QWidget* parent) : TButton(parent) {}
+
+void TBitBtn::paintEvent(QPaintEvent* event)
+{
+    TButton::paintEvent(event);
+    if (!hasFocus()) return;
+    // A dotted frame inside the edge, drawn twice so that it shows on a
+    // light picture and on a dark one alike.
+    QPainter painter(this);
+    const QRect mark = rect().adjusted(3, 3, -4, -4);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(mark);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(mark);
+}
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -115,7 +145,7 @@ void TStatusBar::SetSimpleText(const std::string& text)
 {
     const QString message = ToQt(text);
     // A message wider than the bar is drawn condensed rather than cut off.
-    const QFont fitted = FittedFont(font(), message, width() - 2 * kMessageMargin);
+    const QFont fitted = FittedFont(font(), message, width() - kMessageLeft - kMessageRight);
     if (fitted != font()) setFont(fitted);
     showMessage(message);
 }

@@ -37,7 +37,8 @@ private:
     QSize layoutSize_;
 };
 
-// A push button; OnClick runs when it is clicked.
+// A push button; OnClick runs when it is clicked, with the mouse, or with
+// Space or Return while it has the focus.
 class TButton : public QPushButton {
     Q_OBJECT
 
@@ -45,14 +46,21 @@ public:
     explicit TButton(QWidget* parent = nullptr);
 
     TNotifyEvent OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A push button that shows a picture (its icon) and a tooltip.
+// A push button that shows a picture (its icon) and a tooltip. Its picture
+// may cover the whole face, so the focus mark is drawn over it.
 class TBitBtn : public TButton {
     Q_OBJECT
 
 public:
     explicit TBitBtn(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A one-line edit box, optionally read-only, with no limit on its length.

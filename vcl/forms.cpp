@@ -1,10 +1,15 @@
 #include "vcl/forms.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +22,46 @@
 namespace {
 
 TApplication applicationObject;
+
+// The button face of the classic light palette; Qt derives the rest (black
+// text, white edit boxes, lighter and darker shades) from it.
+const QColor kClassicButtonFace(239, 239, 239);
+
+// What a screen reader is told of a form: a window (not a plain panel), with
+// the controls marked Decorative left out.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(Read().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> read = Read();
+        return index >= 0 && index < read.size() ? QAccessible::queryAccessibleInterface(read.at(index)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child != nullptr ? static_cast<int>(Read().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+private:
+    QList<QWidget*> Read() const
+    {
+        QList<QWidget*> read;
+        for (QObject* object : widget()->children()) {
+            auto* control = qobject_cast<QWidget*>(object);
+            if (control != nullptr && !control->isWindow() && !control->property("Decorative").toBool())
+                read.append(control);
+        }
+        return read;
+    }
+};
+
+QAccessibleInterface* FormAccessibleFactory(const QString& /*className*/, QObject* object)
+{
+    auto* form = qobject_cast<TForm*>(object);
+    return form != nullptr ? new FormAccessible(form) : nullptr;
+}
 
 // Qt tries a family itself before its substitutes, so a system that has the
 // real face draws it.
@@ -91,11 +136,27 @@ void TForm::SetLeft(int left) { move(left, y()); }
 void TForm::SetTop(int top) { move(x(), top); }
 void TForm::Show()
 {
+    if (keepAbove_) StayAbove(Application->OwnerForBox());
     // A window shown again comes to the front; the first showing needs no help.
     const bool again = shownBefore_;
     shownBefore_ = true;
     show();
     if (again) raise();
+    if (!keepAbove_) Application->FormShown(this);
+}
+
+void TForm::StayAbove(TForm* owner)
+{
+    if (owner == nullptr || owner == this || owner == above_) return;
+    above_ = owner;
+    winId();  // both need their native windows to be related
+    owner->winId();
+    windowHandle()->setTransientParent(owner->windowHandle());
+    // The window system learns of the new owner when the box is mapped.
+    if (isVisible()) {
+        hide();
+        show();
+    }
 }
 void TForm::Hide() { hide(); }
 
@@ -111,9 +172,58 @@ void TForm::Loaded()
     setWindowFlags(flags);
     if (border == QLatin1String("bsToolWindow")) setFixedSize(size());
     visibleAtCreation_ = property("Visible").toBool();
+    keepAbove_ = property("KeepAbove").toBool();
+    classicPalette_ = palette().isBrushSet(QPalette::Active, QPalette::Window);
     // A hidden form settles its style sheets (fonts, colours, label sizes)
     // when it is first shown, which keeps start-up short.
     if (visibleAtCreation_) ensurePolished();
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A form whose layout fixes its window colour draws the classic palette
+    // on it. Controls with style sheets of their own, as every control in a
+    // layout has, take their palettes from the desktop rather than from their form,
+    // and polishing them (just done, before the first showing) sets their
+    // style sheets' colours into those palettes. The classic palette fills
+    // in every other role.
+    if (classicPalette_ && !classicApplied_) {
+        classicApplied_ = true;
+        UseClassicPalette(this);
+        for (QWidget* control : findChildren<QWidget*>())
+            if (!control->isWindow()) UseClassicPalette(control);
+    }
+}
+
+void TForm::UseClassicPalette(QWidget* widget)
+{
+    const QPalette classic(kClassicButtonFace);
+    QPalette fixed = widget->palette();
+    // Role by role, keeping what the layout set itself (the form's window
+    // colour, a control's style sheet colour): only a role set so counts as
+    // the widget's own rather than inherited from the desktop's palette.
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            if (!fixed.isBrushSet(g, r)) fixed.setBrush(g, r, classic.brush(g, r));
+        }
+    }
+    widget->setPalette(fixed);
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            if (button->property("Cancel").toBool() && button->isEnabled() && button->isVisible()) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm::closeEvent(QCloseEvent* event)
@@ -160,6 +270,11 @@ void TApplication::Initialize(const TProgramInfo& program)
     }
     // The main form decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
+    static const bool accessible = [] {
+        QAccessible::installFactory(FormAccessibleFactory);
+        return true;
+    }();
+    static_cast<void>(accessible);
     InstallFontStandIns(program);
     if (!program.desktopFileName.empty())
         QGuiApplication::setDesktopFileName(QString::fromStdString(program.desktopFileName));
@@ -179,6 +294,19 @@ void TApplication::Start(TForm* form)
     form->Loaded();
     Dispatch(form->OnCreate, form);
     if (form->VisibleAtCreation()) form->Show();
+}
+
+void TApplication::FormShown(TForm* shown)
+{
+    lastShown_ = shown;
+    for (const OwnedForm& owned : forms_)
+        if (owned.form->KeepAbove() && owned.form->isVisible()) owned.form->StayAbove(shown);
+}
+
+TForm* TApplication::OwnerForBox() const
+{
+    if (lastShown_ != nullptr && lastShown_->isVisible()) return lastShown_;
+    return mainForm_;
 }
 
 void TApplication::Run()
@@ -203,7 +331,8 @@ void TApplication::ShowException(const std::exception& error)
     // text is the user's, never markup.
     const auto* own = dynamic_cast<const Exception*>(&error);
     const QString message = own != nullptr ? QString::fromStdString(own->Message()) : QString::fromUtf8(error.what());
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title), message, QMessageBox::Ok);
+    QWidget* owner = reportingFor_ != nullptr && reportingFor_->isVisible() ? reportingFor_ : QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title), message, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -221,7 +350,12 @@ void TApplication::Dispatch(const std::function<void()>& handler) noexcept
 
 void TApplication::Dispatch(const TNotifyEvent& event, TObject* sender) noexcept
 {
-    if (event) Dispatch([&] { event(sender); });
+    if (!event) return;
+    auto* widget = qobject_cast<QWidget*>(sender);
+    QWidget* const outer = reportingFor_;
+    reportingFor_ = widget != nullptr ? widget->window() : outer;
+    Dispatch([&] { event(sender); });
+    reportingFor_ = outer;
 }
 
 void TApplication::HandleException(const std::exception& error) noexcept
@@ -239,6 +373,7 @@ void TApplication::HandleException(const std::exception& error) noexcept
 void TApplication::DestroyComponents()
 {
     mainForm_ = nullptr;
+    lastShown_ = nullptr;
     while (!forms_.empty()) {
         OwnedForm last = std::move(forms_.back());
         forms_.pop_back();

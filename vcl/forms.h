@@ -3,7 +3,7 @@
 // over Qt 6 Widgets.
 //
 // A form is a top-level window whose layout (controls, geometry, captions,
-// fonts, colours, tab order) comes from its Qt Designer file. Two dynamic
+// fonts, colours, tab order) comes from its Qt Designer file. These dynamic
 // properties of the form's own widget in that file are read when the form is
 // created:
 //   BorderStyle  "bsSizeable" (default): ordinary resizable window with
@@ -11,6 +11,15 @@
 //                "bsToolWindow": small title bar, close control only, fixed size;
 //                "bsSizeToolWin": as bsToolWindow, but resizable.
 //   Visible      true when the form is shown as soon as it is created.
+//   KeepAbove    true for a box that, while shown, stays above the program's
+//                other forms (a confirmation box).
+// and these of its controls:
+//   Cancel       on a button: Escape anywhere in the form clicks it.
+//   Decorative   on any control: left out of what a screen reader reads.
+// A form whose layout gives its own window colour draws on it with the
+// classic light palette (black text, white edit boxes, light buttons)
+// whatever the desktop's colour theme, so that its texts stay readable; a
+// form without one follows the theme.
 // A form binds its events to its handlers in its constructor (TForm::Bind).
 // The layer raises every bound event, the form's OnCreate and OnClose and the
 // controls' OnClick, through TApplication::Dispatch, so that an error raised
@@ -27,6 +36,8 @@
 
 class QApplication;
 class QCloseEvent;
+class QKeyEvent;
+class QShowEvent;
 
 using TObject = QObject;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
@@ -55,6 +66,10 @@ public:
     // called by TApplication::CreateForm.
     void Loaded();
     bool VisibleAtCreation() const { return visibleAtCreation_; }
+    bool KeepAbove() const { return keepAbove_; }
+    // Makes this box stay above `owner` (a desktop keeps a transient window
+    // above the one it belongs to).
+    void StayAbove(TForm* owner);
 
 protected:
     // Binds one event of this form or of one of its controls to a handler
@@ -66,11 +81,19 @@ protected:
         event = [form, handler](TObject* sender) { (form->*handler)(sender); };
     }
 
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    static void UseClassicPalette(QWidget* widget);
+
+    bool classicPalette_ = false;  // the layout fixed the window colour
+    bool classicApplied_ = false;
     bool visibleAtCreation_ = false;
+    bool keepAbove_ = false;
     bool shownBefore_ = false;
+    TForm* above_ = nullptr;  // the form this box stays above
 };
 
 // What a program tells the layer about itself before the toolkit starts.
@@ -129,7 +152,9 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    // A modal error box: critical icon, the message as text, Title as caption.
+    // A modal error box: critical icon, the message as plain text, Title as
+    // caption. It belongs to the form whose handler raised the error (no
+    // taskbar entry of its own, centred on that form), or to the active one.
     void ShowException(const std::exception& error);
 
     // Calls `handler` inside the guard: an error raised there goes to
@@ -139,6 +164,12 @@ public:
     void Dispatch(const TNotifyEvent& event, TObject* sender) noexcept;
 
     TForm* MainForm() const { return mainForm_; }
+
+    // Called by TForm::Show: keeps every shown KeepAbove box above `shown`.
+    void FormShown(TForm* shown);
+    // The form a KeepAbove box shown now belongs to: the one shown last that
+    // is still on screen, or the main form.
+    TForm* OwnerForBox() const;
 
     // Destroys every form this object owns, newest first, and sets each
     // form's reference back to null.
@@ -162,6 +193,8 @@ private:
     std::unique_ptr<QApplication> ownApplication_;
     std::vector<OwnedForm> forms_;
     TForm* mainForm_ = nullptr;
+    TForm* lastShown_ = nullptr;
+    QWidget* reportingFor_ = nullptr;  // the window whose handler is running
     bool terminated_ = false;
 };
 
