@@ -1,0 +1,368 @@
+// What a person meets beyond the arithmetic: every text readable under a
+// light and a dark desktop palette, status messages shown whole, the
+// keyboard alone enough, a screen reader told what each thing is, and the
+// windows kept in a sensible order.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "tests/numeric_locale.h"
+#include "ui/AboutMe.h"
+#include "ui/ExitForm.h"
+#include "ui/prog6.h"
+#include "ui/program.h"
+#include "vcl/controls.h"
+#include "vcl/forms.h"
+
+namespace {
+
+// Relative luminance and contrast ratio as WCAG 2 defines them.
+double Luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double Contrast(QRgb a, QRgb b)
+{
+    const double x = Luminance(a), y = Luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The contrast of the text in a part of a window's picture: the commonest
+// colour there is what the text is drawn on, and the colour furthest from it
+// is the text's own.
+double TextContrast(const QImage& picture, const QRect& area)
+{
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[picture.pixel(x, y) | 0xFF000000u];
+    const QRgb ground = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                        })->first;
+    double best = 1;
+    for (const auto& [colour, count] : counts) best = std::max(best, Contrast(colour, ground));
+    return best;
+}
+
+QPalette DarkPalette()
+{
+    QPalette dark(QColor(53, 53, 53), QColor(53, 53, 53));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(240, 240, 240));
+    dark.setColor(QPalette::Base, QColor(42, 42, 42));
+    return dark;
+}
+
+// The rightmost column of a picture holding a pixel of `ink`'s colour, in
+// device pixels, or -1.
+int RightmostInk(const QImage& picture, QRgb ink)
+{
+    for (int x = picture.width() - 1; x >= 0; --x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (Contrast(picture.pixel(x, y), ink) < 1.5) return x;
+    return -1;
+}
+
+}  // namespace
+
+class ReadabilityTest : public QObject {
+    Q_OBJECT
+
+    ScopedNumericLocale locale_{"C"};
+    QPalette desktop_;
+
+    template <class Control>
+    static Control* Find(QWidget* form, const char* name)
+    {
+        auto* control = form->findChild<Control*>(QString::fromLatin1(name));
+        if (control == nullptr) qFatal("no control %s", name);
+        return control;
+    }
+
+    static void Start()
+    {
+        Application->CreateForm(FractionForm);
+        Application->CreateForm(AboutAuthor);
+        Application->CreateForm(ExitBox);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Application->Initialize(FractionCalculatorProgram());
+        desktop_ = QApplication::palette();
+    }
+
+    void cleanup()
+    {
+        Application->Reset();
+        QApplication::setPalette(desktop_);
+    }
+
+    void everyTextIsReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light desktop") << false;
+        QTest::newRow("dark desktop") << true;
+    }
+
+    void everyTextIsReadable()
+    {
+        QFETCH(bool, dark);
+        if (dark) QApplication::setPalette(DarkPalette());
+        Start();
+        Find<TEdit>(FractionForm, "LeftBox")->setText("1/2");
+        Find<TEdit>(FractionForm, "RightBox")->setText("1/3");
+        QTest::mouseClick(Find<QPushButton>(FractionForm, "AddButton"), Qt::LeftButton);
+        QCOMPARE(Find<TEdit>(FractionForm, "AnswerBox")->text(), QStringLiteral("5 / 6"));
+        AboutAuthor->Show();
+        ExitBox->Show();
+
+        for (TForm* form : {static_cast<TForm*>(FractionForm), static_cast<TForm*>(AboutAuthor),
+                            static_cast<TForm*>(ExitBox)}) {
+            const QImage picture = form->grab().toImage();
+            const qreal scale = picture.devicePixelRatio();
+            for (QWidget* control : form->findChildren<QWidget*>()) {
+                const QString name = control->objectName();
+                // The status line keeps its laid-out red on silver, and the
+                // picture button has no text.
+                if (name == "ErrorBar" || name == "BitBtn1" || name.isEmpty()) continue;
+                const bool large = name == "AnswerBox" || name == "floatBox";
+                const QRect area(control->geometry().topLeft() * scale, control->geometry().size() * scale);
+                const double contrast = TextContrast(picture, area.intersected(picture.rect()));
+                QVERIFY2(contrast >= (large ? 3.0 : 4.5),
+                         qPrintable(QStringLiteral("%1 in %2 at %3:1").arg(name, form->objectName()).arg(contrast)));
+            }
+        }
+    }
+
+    void statusMessagesShowWhole_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("A, both empty") << "" << "";
+        QTest::newRow("B, left empty") << "" << "1/2";
+        QTest::newRow("C, right empty") << "1/2" << "";
+        QTest::newRow("D, a result") << "1/2" << "1/3";
+    }
+
+    // Run again by CTest at scales 1.25, 1.5 and 2.
+    void statusMessagesShowWhole()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        Start();
+        Find<TEdit>(FractionForm, "LeftBox")->setText(left);
+        Find<TEdit>(FractionForm, "RightBox")->setText(right);
+        QTest::mouseClick(Find<QPushButton>(FractionForm, "AddButton"), Qt::LeftButton);
+        auto* bar = Find<TStatusBar>(FractionForm, "ErrorBar");
+        const QString message = bar->currentMessage();
+        QVERIFY(!message.isEmpty());
+
+        // The bar as drawn, and the same message drawn where nothing can cut it.
+        const QImage shown = bar->grab().toImage();
+        const qreal scale = shown.devicePixelRatio();
+        QImage free(QSize(bar->width() * 2, bar->height()) * scale, QImage::Format_RGB32);
+        free.setDevicePixelRatio(scale);
+        free.fill(Qt::white);
+        {
+            QPainter painter(&free);
+            painter.setFont(bar->font());
+            painter.setPen(Qt::red);
+            painter.drawText(QRect(6, 0, bar->width() * 2, bar->height()), Qt::AlignLeft | Qt::AlignVCenter, message);
+        }
+        // A cut message has its ink up to the edge the bar cuts at, or ends
+        // short of where it would end uncut.
+        const int whole = RightmostInk(free, qRgb(255, 0, 0));
+        const int drawn = RightmostInk(shown, qRgb(255, 0, 0));
+        const int edge = static_cast<int>((bar->width() - 12) * scale) - 1;
+        QVERIFY2(whole > 0, "the message drew nothing");
+        QVERIFY2(drawn < edge, qPrintable(QStringLiteral("drawn up to the edge, %1 of %2").arg(drawn).arg(edge)));
+        QVERIFY2(drawn >= whole - 2 * scale, qPrintable(QStringLiteral("drawn to %1, whole to %2").arg(drawn).arg(whole)));
+    }
+
+    void returnClicksTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("visibleAfter");
+        QTest::newRow("Addition") << "FractionForm" << "AddButton" << "FractionForm";
+        QTest::newRow("picture button") << "FractionForm" << "BitBtn1" << "AboutAuthor";
+        QTest::newRow("EXIT") << "FractionForm" << "ExitButton" << "FractionForm,ExitBox";
+        QTest::newRow("Fizzle") << "AboutAuthor" << "Return" << "FractionForm";
+        QTest::newRow("NO") << "ExitBox" << "ExitNO" << "FractionForm";
+    }
+
+    void returnClicksTheFocusedButton()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        QFETCH(QString, visibleAfter);
+        Start();
+        TForm* form = window == "FractionForm" ? static_cast<TForm*>(FractionForm)
+                      : window == "AboutAuthor" ? static_cast<TForm*>(AboutAuthor)
+                                                : static_cast<TForm*>(ExitBox);
+        if (form == AboutAuthor) QTest::mouseClick(Find<QPushButton>(FractionForm, "BitBtn1"), Qt::LeftButton);
+        form->Show();
+        auto* target = Find<QPushButton>(form, button.toLatin1().constData());
+        QTest::keyClick(target, Qt::Key_Return);
+        QStringList visible;
+        for (TForm* f : {static_cast<TForm*>(FractionForm), static_cast<TForm*>(AboutAuthor),
+                         static_cast<TForm*>(ExitBox)})
+            if (f->isVisible()) visible << f->objectName();
+        QCOMPARE(visible.join(','), visibleAfter);
+        if (button == "AddButton")
+            QCOMPARE(Find<TStatusBar>(FractionForm, "ErrorBar")->currentMessage().left(10), QStringLiteral("Hey person"));
+    }
+
+    void returnInAFractionBoxDoesNothing()
+    {
+        Start();
+        auto* left = Find<TEdit>(FractionForm, "LeftBox");
+        left->setText("1/2");
+        Find<TEdit>(FractionForm, "RightBox")->setText("1/3");
+        QTest::keyClick(left, Qt::Key_Return);
+        QTest::keyClick(left, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(Find<TEdit>(FractionForm, "AnswerBox")->text(), QString());
+        QCOMPARE(Find<TStatusBar>(FractionForm, "ErrorBar")->currentMessage(), QString());
+        QCOMPARE(left->text(), QStringLiteral("1/2"));
+    }
+
+    void escapePutsTheExitBoxAway()
+    {
+        Start();
+        QTest::mouseClick(Find<QPushButton>(FractionForm, "ExitButton"), Qt::LeftButton);
+        QVERIFY(ExitBox->isVisible());
+        QTest::keyClick(Find<QPushButton>(ExitBox, "ButtonYES"), Qt::Key_Escape);
+        QVERIFY(!ExitBox->isVisible());
+        QVERIFY(!Application->Terminated());
+        QVERIFY(FractionForm->isVisible());
+    }
+
+    void pictureButtonShowsItsFocus()
+    {
+        Start();
+        auto* picture = Find<TBitBtn>(FractionForm, "BitBtn1");
+        auto* clear = Find<QPushButton>(FractionForm, "ClearButton");
+        FractionForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FractionForm));
+        clear->setFocus(Qt::TabFocusReason);
+        const QImage without = picture->grab().toImage();
+        picture->setFocus(Qt::TabFocusReason);
+        QVERIFY(picture->hasFocus());
+        const QImage with = picture->grab().toImage();
+        int changed = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x) changed += with.pixel(x, y) != without.pixel(x, y);
+        // A frame around the picture, not a pixel or two.
+        QVERIFY2(changed >= with.width() + with.height(), qPrintable(QString::number(changed)));
+    }
+
+    void screenReaderNamesAndRoles()
+    {
+        Start();
+        QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(Find<TBitBtn>(FractionForm, "BitBtn1"));
+        QVERIFY(picture != nullptr);
+        QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("About Me!"));
+        QCOMPARE(picture->text(QAccessible::Description), QStringLiteral("Who's the Author?!"));
+
+        for (TForm* form : {static_cast<TForm*>(FractionForm), static_cast<TForm*>(AboutAuthor),
+                            static_cast<TForm*>(ExitBox)}) {
+            QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
+            QVERIFY(window != nullptr);
+            QCOMPARE(window->role(), QAccessible::Window);
+            QCOMPARE(window->text(QAccessible::Name), form->windowTitle());
+        }
+
+        // The author window's hyphen rows are decoration: not read out.
+        QAccessibleInterface* author = QAccessible::queryAccessibleInterface(AboutAuthor);
+        QStringList read;
+        for (int i = 0; i < author->childCount(); ++i) {
+            QAccessibleInterface* child = author->child(i);
+            QVERIFY(child != nullptr);
+            QCOMPARE(author->indexOfChild(child), i);
+            read << child->object()->objectName();
+        }
+        QVERIFY(!read.contains("Label12"));
+        QVERIFY(!read.contains("Label13"));
+        QVERIFY(read.contains("Label1"));
+        QVERIFY(read.contains("Return"));
+        QCOMPARE(read.size(), 12);  // eleven lines of text and Fizzle
+    }
+
+    void exitBoxStaysAboveTheWindowOnScreen()
+    {
+        Start();
+        QTest::mouseClick(Find<QPushButton>(FractionForm, "ExitButton"), Qt::LeftButton);
+        QCOMPARE(ExitBox->windowHandle()->transientParent(), FractionForm->windowHandle());
+        QTest::mouseClick(Find<QPushButton>(FractionForm, "BitBtn1"), Qt::LeftButton);
+        QVERIFY(ExitBox->isVisible());
+        QVERIFY(!FractionForm->isVisible());
+        QCOMPARE(ExitBox->windowHandle()->transientParent(), AboutAuthor->windowHandle());
+        QCOMPARE(ExitBox->pos(), QPoint(322, 276));
+        QTest::mouseClick(Find<QPushButton>(AboutAuthor, "Return"), Qt::LeftButton);
+        QVERIFY(ExitBox->isVisible());
+        QCOMPARE(ExitBox->windowHandle()->transientParent(), FractionForm->windowHandle());
+    }
+
+    void errorBoxBelongsToItsWindow()
+    {
+        Start();
+        QWidget* parent = nullptr;
+        QPoint boxCentre;
+        QTimer::singleShot(0, [&] {
+            const auto dismiss = qScopeGuard([] {
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            });
+            QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+            parent = QApplication::activeModalWidget()->parentWidget();
+            boxCentre = QApplication::activeModalWidget()->frameGeometry().center();
+        });
+        Find<TEdit>(FractionForm, "LeftBox")->setText("1/2");
+        Find<TEdit>(FractionForm, "RightBox")->setText("0/1");
+        QTest::mouseClick(Find<QPushButton>(FractionForm, "DivButton"), Qt::LeftButton);
+        QCOMPARE(parent, FractionForm);
+        QVERIFY2((boxCentre - FractionForm->frameGeometry().center()).manhattanLength() <= 4,
+                 "the error box is not centred on the calculator");
+    }
+
+    void authorWindowKeepsItsLaidOutSize()
+    {
+        Start();
+        QCOMPARE(AboutAuthor->minimumSize(), QSize(580, 346));
+        QVERIFY(AboutAuthor->maximumSize().width() > 580);
+        AboutAuthor->resize(300, 200);
+        QCOMPARE(AboutAuthor->size(), QSize(580, 346));
+    }
+
+    void picturesForDenseScreens()
+    {
+        QCOMPARE(QImage(QStringLiteral(":/res/author@2x.png")).size(), QSize(152, 210));
+        QCOMPARE(QImage(QStringLiteral(":/res/notebook@2x.xpm")).size(), QSize(64, 64));
+        QCOMPARE(QImage(QStringLiteral(":/MAINICON@2x")).size(), QSize(64, 64));
+        Start();
+        // Run again by CTest at scale 2, where the portrait must come from the
+        // picture drawn at twice the size.
+        if (qApp->devicePixelRatio() == 2) {
+            const QPixmap drawn = Find<TBitBtn>(FractionForm, "BitBtn1")->icon().pixmap(QSize(76, 105), 2.0);
+            QCOMPARE(drawn.size(), QSize(152, 210));
+        }
+    }
+};
+
+QTEST_MAIN(ReadabilityTest)
+#include "readability_test.moc"
