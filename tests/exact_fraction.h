@@ -1,7 +1,8 @@
 #pragma once
-// An exact reference for the fraction operators, in 128-bit integers (GCC and
-// Clang), and the one way the tests, the fuzz target and the benchmark apply
-// an operator given by its sign.
+// An exact reference for the fraction operators and the decimal text, in
+// 128-bit integers: the compiler's own where it has them, a portable class
+// elsewhere. Also the one way the tests, the fuzz target and the benchmark
+// apply an operator given by its sign.
 
 #include <cstdint>
 #include <limits>
@@ -10,10 +11,15 @@
 #include <vector>
 
 #include "arith/fraction.h"
+#include "tests/portable_int128.h"
 
 namespace exact {
 
+#if defined(__SIZEOF_INT128__) && !defined(FRACTION_PORTABLE_INT128)
 __extension__ typedef __int128 Int128;
+#else
+using Int128 = Portable128;
+#endif
 
 inline Int128 Magnitude(Int128 v) { return v < 0 ? -v : v; }
 

@@ -32,7 +32,7 @@ void Run(Calculator& calculator, Operation operation, std::string rightText, std
 }  // namespace
 
 FormUpdate OperationRequest(Calculator& calculator, Operation operation, std::string leftText,
-                            std::string rightText)
+                            std::string rightText, std::string_view decimalSeparator)
 {
     FormUpdate update;
     const std::string& L = leftText;
@@ -65,7 +65,8 @@ FormUpdate OperationRequest(Calculator& calculator, Operation operation, std::st
         Fraction shown;
         shown.Parse(calculator.ResultText());
         // The exact value of the fraction shown, not of a rounded floating one.
-        update.decimal = QuotientToStr(shown.numerator, shown.denominator);
+        update.decimal = decimalSeparator.empty() ? QuotientToStr(shown.numerator, shown.denominator)
+                                                  : QuotientToStr(shown.numerator, shown.denominator, decimalSeparator);
     } catch (const Exception&) {
         update.error = std::current_exception();
     }

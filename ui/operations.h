@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "arith/calculator.h"
 
@@ -28,9 +29,10 @@ struct FormUpdate {
 // computing leaves the answer and decimal texts alone; a reading error names
 // the box it came from by its caption ("Left Fraction: '5/' is not a valid
 // fraction"). A zero denominator in the result gives the answer text and no
-// decimal text. Either way the error travels in the answer.
+// decimal text. Either way the error travels in the answer. The decimal text
+// uses `decimalSeparator`, or the LC_NUMERIC locale's when it is empty.
 FormUpdate OperationRequest(Calculator& calculator, Operation operation, std::string leftText,
-                            std::string rightText);
+                            std::string rightText, std::string_view decimalSeparator = {});
 
 // CLEAR: empties the left, right, decimal and answer texts, in that order;
 // leaves the status line and the calculator alone.

@@ -6,6 +6,7 @@
 #include "ui/AboutMe.h"
 #include "ui/ExitForm.h"
 #include "vcl/controls.h"
+#include "vcl/programtext.h"
 #include "ui_prog6.h"
 
 TFractionForm* FractionForm = nullptr;
@@ -62,7 +63,8 @@ void TFractionForm::ExitButtonClick(TObject* /*Sender*/)
 
 void TFractionForm::RunOperation(Operation operation)
 {
-    Display(OperationRequest(calculator, operation, ui->LeftBox->Text(), ui->RightBox->Text()));
+    Display(OperationRequest(calculator, operation, ui->LeftBox->Text(), ui->RightBox->Text(),
+                             SystemDecimalSeparator()));
 }
 
 void TFractionForm::Display(const FormUpdate& update)

@@ -1,5 +1,7 @@
 #include "vcl/programtext.h"
 
+#include <QLocale>
+
 std::string ToProgramText(const QString& text)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
@@ -19,3 +21,5 @@ std::string ToProgramText(const QString& text)
     }
     return read.toStdString();
 }
+
+std::string SystemDecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }

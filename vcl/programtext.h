@@ -1,7 +1,7 @@
 #pragma once
 // The one road from a control's Unicode text to the 8-bit text the program
 // reads, so that a character that looks like a digit, a slash or a minus
-// sign reads as one.
+// sign reads as one; and the decimal separator of the texts it shows.
 
 #include <QString>
 
@@ -12,3 +12,8 @@
 // and the division slash U+2215 become "/" and the minus sign U+2212 becomes
 // "-". Like an 8-bit text, the result ends at the first NUL. UTF-8.
 std::string ToProgramText(const QString& text);
+
+// The decimal separator of the user's locale, as the system tells it on
+// every platform (the C library's locale is the user's only on Unix, and
+// only once a program asks for it). UTF-8.
+std::string SystemDecimalSeparator();

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -371,6 +372,19 @@ private slots:
         QCOMPARE(Box("AnswerBox")->text(), answer);
         QCOMPARE(Box("floatBox")->text(), decimal);
         QVERIFY(shown_.empty());
+    }
+
+    // Run again by CTest in a German locale, whose separator is a comma.
+    void decimalUsesTheSystemSeparator()
+    {
+        const QString separator = QLocale::system().decimalPoint();
+        if (qEnvironmentVariable("LC_ALL").startsWith(QLatin1String("de"))) QCOMPARE(separator, QStringLiteral(","));
+        Type("LeftBox", "1/2");
+        Type("RightBox", "1/3");
+        Click("DivButton");
+        QCOMPARE(Box("floatBox")->text(), QStringLiteral("1") + separator + QStringLiteral("5"));
+        Click("SubButton");
+        QCOMPARE(Box("floatBox")->text(), QStringLiteral("0") + separator + QStringLiteral("166666666666667"));
     }
 
     void windowKeepsWorkingAfterAnError()

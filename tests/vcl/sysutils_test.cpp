@@ -141,7 +141,9 @@ TEST(FloatToStrTest, CLocaleUsesFullStop)
 
 TEST(FloatToStrTest, CommaLocaleUsesComma)
 {
-    const ScopedNumericLocale locale({"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"});
+    // POSIX names, then Windows ones.
+    const ScopedNumericLocale locale(
+        {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "German_Germany.1252", "de-DE"});
     if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
     EXPECT_EQ(FloatToStr(1.5), "1,5");
     EXPECT_EQ(QuotientToStr(3, 2), "1,5");
