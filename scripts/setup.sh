@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing the
 # fraction calculator need. Quiet and quick when everything is there already.
+#
+#   bash scripts/setup.sh          what building, running and testing need
+#   bash scripts/setup.sh cross    also the cross compilers, Wine and QEMU
+#                                  that scripts/cross-test.sh uses
 set -euo pipefail
 
 packages=(
@@ -18,6 +22,15 @@ packages=(
   # the manual page
   desktop-file-utils appstream dpkg-dev file lintian groff-base
 )
+
+if [ "${1:-}" = cross ]; then
+  packages+=(
+    # Windows x86-64, run under Wine; 32-bit x86 Linux; s390x Linux, run under QEMU
+    g++-mingw-w64-x86-64-posix wine wine64
+    g++-i686-linux-gnu
+    g++-s390x-linux-gnu qemu-user
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
