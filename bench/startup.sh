@@ -1,33 +1,69 @@
 #!/usr/bin/env bash
-# Start-up of the calculator against a bare Qt 6 window built in the same
-# tree: time from launch to the first mapped window and resident memory once
-# it is shown, medians of 10 runs each, on a private Xvfb display.
+# Start-up of the calculator against a bare Qt 6 window, the same window with
+# one caption, and xcalc when it is installed, on a private Xvfb display with
+# no window manager: the time from launch to the first mapped window, to the
+# first drawing into it, and resident memory once drawn. Runs alternate round
+# by round in one session; the table shows medians and the calculator's
+# ratios to the window with one caption.
 #
-#   bash bench/startup.sh [BUILD_DIR]
+#   bash bench/startup.sh [BUILD_DIR]        RUNS=15 by default
 set -euo pipefail
 build=${1:-build}
-runs=${RUNS:-10}
+runs=${RUNS:-15}
 probe="$build/bench/startup_probe"
 for f in "$probe" "$build/bench/bare_window" "$build/app/fraction-calculator"; do
-  [ -x "$f" ] || { echo "startup.sh: $f is missing; build the project first" >&2; exit 1; }
+  [ -x "$f" ] || { echo "startup.sh: $f is missing; build with -DFRACTION_BENCHMARKS=ON first" >&2; exit 1; }
 done
 
 exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null & echo "pid $!")
 read -r _ xvfb_pid <&3
 read -r display_number <&3
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+scratch=$(mktemp -d)
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 export DISPLAY=":$display_number"
 unset QT_QPA_PLATFORM
 
-read -r bare_ms bare_kb < <("$probe" "$runs" "$build/bench/bare_window")
-read -r text_ms text_kb < <("$probe" "$runs" "$build/bench/bare_window" caption)
-read -r calc_ms calc_kb < <("$probe" "$runs" "$build/app/fraction-calculator")
-row() { printf '%-30s %12s %14s\n' "$@"; }
-row "program" "start (ms)" "resident (KiB)"
-row "bare Qt 6 window" "$bare_ms" "$bare_kb"
-row "bare window with one caption" "$text_ms" "$text_kb"
-row "fraction-calculator" "$calc_ms" "$calc_kb"
-awk -v a="$calc_ms" -v b="$bare_ms" -v c="$calc_kb" -v d="$bare_kb" \
-  'BEGIN { printf "%-30s %12.2f %14.2f   (target: at most 1.25 on both)\n", "ratio to the bare window", a / b, c / d }'
-awk -v a="$calc_ms" -v b="$text_ms" -v c="$calc_kb" -v d="$text_kb" \
-  'BEGIN { printf "%-30s %12.2f %14.2f\n", "ratio to the captioned window", a / b, c / d }'
+names=(calculator bare caption)
+commands=("$build/app/fraction-calculator" "$build/bench/bare_window" "$build/bench/bare_window caption")
+if command -v xcalc >/dev/null; then
+  names+=(xcalc)
+  commands+=("$(command -v xcalc)")
+fi
+
+for ((round = 0; round < runs; round++)); do
+  for i in "${!names[@]}"; do
+    # shellcheck disable=SC2086 # a command and its arguments
+    "$probe" ${commands[$i]} >>"$scratch/${names[$i]}"
+  done
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+column() { awk -v c="$2" '{ print $c }' "$scratch/$1" | median; }
+label() {
+  case $1 in
+    calculator) echo "fraction-calculator" ;;
+    bare) echo "bare Qt 6 window" ;;
+    caption) echo "Qt 6 window with one caption" ;;
+    xcalc) echo "xcalc" ;;
+  esac
+}
+
+echo "Medians of $runs runs each, alternating, on a private Xvfb display with no window manager."
+echo
+printf '| %-30s | %10s | %16s | %14s |\n' program "map (ms)" "first paint (ms)" "resident (KiB)"
+printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..32})" "$(printf -- '-%.0s' {1..12})" \
+  "$(printf -- '-%.0s' {1..18})" "$(printf -- '-%.0s' {1..16})"
+for name in "${names[@]}"; do
+  printf '| %-30s | %10s | %16s | %14s |\n' "$(label "$name")" "$(column "$name" 1)" "$(column "$name" 2)" \
+    "$(column "$name" 3)"
+done
+awk -v m="$(column calculator 1)" -v M="$(column caption 1)" -v p="$(column calculator 2)" \
+    -v P="$(column caption 2)" -v r="$(column calculator 3)" -v R="$(column caption 3)" 'BEGIN {
+  printf "| %-30s | %9.2fx | %15.2fx | %13.2fx |\n", "calculator / one caption", m / M, p / P, r / R
+}'
+echo
+echo "Goals: first paint within 1.25x and memory within 1.20x of the window with one caption."
+if [[ " ${names[*]} " == *" xcalc "* ]]; then
+  awk -v p="$(column calculator 2)" -v x="$(column xcalc 2)" 'BEGIN {
+    printf "First paint %s xcalc: %.1f ms against %.1f ms.\n", (p < x ? "ahead of" : "behind"), p, x }'
+fi

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDynamicPropertyChangeEvent>
 #include <QFont>
 #include <QIcon>
 #include <QKeyEvent>
@@ -160,7 +161,7 @@ void TForm::StayAbove(TForm* owner)
 }
 void TForm::Hide() { hide(); }
 
-void TForm::Loaded()
+void TForm::ApplyBorderStyle()
 {
     const QString border = property("BorderStyle").toString();
     const bool tool = border == QLatin1String("bsToolWindow") || border == QLatin1String("bsSizeToolWin");
@@ -170,7 +171,24 @@ void TForm::Loaded()
     else
         flags |= Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
     setWindowFlags(flags);
-    if (border == QLatin1String("bsToolWindow")) setFixedSize(size());
+    frameApplied_ = true;
+}
+
+bool TForm::event(QEvent* event)
+{
+    // The layout gives the frame before any control exists. Changing a
+    // window's flags later makes Qt work through every control again, so the
+    // frame is set at once.
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "BorderStyle")
+        ApplyBorderStyle();
+    return QWidget::event(event);
+}
+
+void TForm::Loaded()
+{
+    if (!frameApplied_) ApplyBorderStyle();
+    if (property("BorderStyle").toString() == QLatin1String("bsToolWindow")) setFixedSize(size());
     visibleAtCreation_ = property("Visible").toBool();
     keepAbove_ = property("KeepAbove").toBool();
     classicPalette_ = palette().isBrushSet(QPalette::Active, QPalette::Window);

@@ -82,12 +82,15 @@ protected:
     }
 
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     static void UseClassicPalette(QWidget* widget);
+    void ApplyBorderStyle();
 
+    bool frameApplied_ = false;
     bool classicPalette_ = false;  // the layout fixed the window colour
     bool classicApplied_ = false;
     bool visibleAtCreation_ = false;

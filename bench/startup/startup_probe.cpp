@@ -1,25 +1,30 @@
-// Starts a program again and again on the X display in DISPLAY and reports,
-// as medians, how long it took from launch until its first window was mapped,
-// and its resident memory once that window was up.
+// Starts a program once on the X display in DISPLAY and reports how long it
+// took from launch until its first window was mapped, until the program
+// first drew into a window of its own, and its resident memory once it had.
 //
-//   startup_probe RUNS PROGRAM [ARGUMENTS...]
+//   startup_probe PROGRAM [ARGUMENTS...]
 //
-// Prints one line: "<milliseconds> <kilobytes>".
+// Prints one line: "<map milliseconds> <paint milliseconds> <kilobytes>".
+//
+// Drawing is seen through the X Damage extension: a damage object is made
+// for every top-level window as soon as it is created (CreateNotify), before
+// the program can draw into it, and the first report on any of them is the
+// first paint.
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -34,72 +39,81 @@ long ResidentKilobytes(pid_t pid)
     return -1;
 }
 
-// Waits for the first MapNotify below the root window; false after `limit`.
-bool WaitForMap(Display* display, std::chrono::milliseconds limit)
+double Milliseconds(Clock::time_point from, Clock::time_point to)
 {
-    const auto deadline = Clock::now() + limit;
-    const int fd = ConnectionNumber(display);
-    while (Clock::now() < deadline) {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify) return true;
-        }
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(fd, &readable);
-        timeval wait{0, 2000};
-        select(fd + 1, &readable, nullptr, nullptr, &wait);
-    }
-    return false;
+    return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-template <typename T>
-T Median(std::vector<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }  // a window may be gone before we watch it
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s RUNS PROGRAM [ARGUMENTS...]\n", argv[0]);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENTS...]\n", argv[0]);
         return 2;
     }
-    const int runs = std::atoi(argv[1]);
-    std::vector<double> milliseconds;
-    std::vector<long> kilobytes;
-    for (int run = 0; run < runs; ++run) {
-        Display* display = XOpenDisplay(nullptr);
-        if (display == nullptr) {
-            std::fprintf(stderr, "startup_probe: cannot open the display\n");
-            return 1;
-        }
-        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-        XSync(display, True);
-
-        const auto start = Clock::now();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            execv(argv[2], argv + 2);
-            _exit(127);
-        }
-        if (!WaitForMap(display, std::chrono::seconds(20))) {
-            std::fprintf(stderr, "startup_probe: %s showed no window\n", argv[2]);
-            kill(pid, SIGKILL);
-            return 1;
-        }
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        // Let the first frame be painted before reading the memory.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        kilobytes.push_back(ResidentKilobytes(pid));
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        XCloseDisplay(display);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "startup_probe: cannot open the display\n");
+        return 1;
     }
-    std::printf("%.1f %ld\n", Median(milliseconds), Median(kilobytes));
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "startup_probe: the display has no Damage extension\n");
+        return 1;
+    }
+    XSetErrorHandler(IgnoreErrors);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, True);
+
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // What the program prints is not the measurement's.
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execv(argv[1], argv + 1);
+        _exit(127);
+    }
+
+    Clock::time_point mapped{}, painted{};
+    const auto deadline = start + std::chrono::seconds(20);
+    const int fd = ConnectionNumber(display);
+    while ((mapped == Clock::time_point{} || painted == Clock::time_point{}) && Clock::now() < deadline) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            const auto now = Clock::now();
+            if (event.type == CreateNotify) {
+                XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
+                XFlush(display);
+            } else if (event.type == MapNotify && mapped == Clock::time_point{}) {
+                mapped = now;
+            } else if (event.type == damageEvent + XDamageNotify && painted == Clock::time_point{}) {
+                painted = now;
+            }
+        }
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        timeval wait{0, 1000};
+        select(fd + 1, &readable, nullptr, nullptr, &wait);
+    }
+    if (mapped == Clock::time_point{} || painted == Clock::time_point{}) {
+        std::fprintf(stderr, "startup_probe: %s showed or drew no window\n", argv[1]);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return 1;
+    }
+    // Memory once the first frame is on screen and the program has settled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const long kilobytes = ResidentKilobytes(pid);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    XCloseDisplay(display);
+    std::printf("%.1f %.1f %ld\n", Milliseconds(start, mapped), Milliseconds(start, painted), kilobytes);
     return 0;
 }
