@@ -58,6 +58,7 @@ void TLabel::SetAutoSize(bool autoSize)
 
 bool TLabel::event(QEvent* event)
 {
+    ApplyLayoutProperty(this, event);
     const bool handled = QLabel::event(event);
     switch (event->type()) {
     case QEvent::Polish:
@@ -73,8 +74,8 @@ bool TLabel::event(QEvent* event)
 
 void TLabel::AdjustBounds()
 {
-    // Fonts from style sheets are known only once the label is polished; the
-    // layout's geometry is in place by then.
+    // The layout's geometry and font are both in place once the label is
+    // polished.
     if (adjusting_ || !testAttribute(Qt::WA_WState_Polished)) return;
     adjusting_ = true;
     if (!layoutSize_.isValid()) layoutSize_ = size();
@@ -92,6 +93,12 @@ void TLabel::AdjustBounds()
 TButton::TButton(QWidget* parent) : QPushButton(parent)
 {
     connect(this, &QPushButton::clicked, this, [this] { Application->Dispatch(OnClick, this); });
+}
+
+bool TButton::event(QEvent* event)
+{
+    ApplyLayoutProperty(this, event);
+    return QPushButton::event(event);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event)
@@ -129,6 +136,12 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     setMaxLength(std::numeric_limits<int>::max());
 }
 
+bool TEdit::event(QEvent* event)
+{
+    ApplyLayoutProperty(this, event);
+    return QLineEdit::event(event);
+}
+
 std::string TEdit::Text() const { return ToProgramText(text()); }
 
 void TEdit::SetText(const std::string& text)
@@ -138,6 +151,12 @@ void TEdit::SetText(const std::string& text)
 }
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {}
+
+bool TStatusBar::event(QEvent* event)
+{
+    ApplyLayoutProperty(this, event);
+    return QStatusBar::event(event);
+}
 
 std::string TStatusBar::SimpleText() const { return FromQt(currentMessage()); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The controls of the windowing layer: thin classes over Qt's widgets that
-// read and write their texts as std::string (UTF-8) and raise their events
-// through the application's guard. The Qt Designer layouts promote their
+// read and write their texts as std::string (UTF-8), raise their events
+// through the application's guard, and take their fonts and colours from the
+// layout's properties (see forms.h). The Qt Designer layouts promote their
 // widgets to these classes.
 
 #include <QLabel>
@@ -48,6 +49,7 @@ public:
     TNotifyEvent OnClick;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 
@@ -74,6 +76,9 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);
     bool ReadOnly() const { return isReadOnly(); }
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 // A status bar with one simple panel whose text is set.
@@ -85,4 +90,7 @@ public:
 
     std::string SimpleText() const;
     void SetSimpleText(const std::string& text);
+
+protected:
+    bool event(QEvent* event) override;
 };

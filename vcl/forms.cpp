@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDynamicPropertyChangeEvent>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -125,6 +126,62 @@ void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString
 
 TApplication* Application = &applicationObject;
 
+// ---------------------------------------------------------------- layout properties
+
+namespace {
+
+// "bold italic 24px "Family"": every part but the size and family may be left out.
+QFont LayoutFont(const QString& spec)
+{
+    QFont font;
+    font.setBold(false);
+    font.setItalic(false);
+    QString family;
+    const QStringList words = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString& word = words.at(i);
+        if (word == QLatin1String("bold")) {
+            font.setBold(true);
+        } else if (word == QLatin1String("italic")) {
+            font.setItalic(true);
+        } else if (word.endsWith(QLatin1String("px")) && word.chopped(2).toInt() > 0) {
+            font.setPixelSize(word.chopped(2).toInt());
+        } else {
+            family = words.mid(i).join(QLatin1Char(' '));
+            break;
+        }
+    }
+    if (family.startsWith(QLatin1Char('"')) && family.endsWith(QLatin1Char('"')) && family.size() >= 2)
+        family = family.mid(1, family.size() - 2);
+    font.setFamilies({Application->DrawnFamily(family)});
+    return font;
+}
+
+void SetColour(QWidget* widget, QPalette::ColorRole role, const QString& colour)
+{
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, role, QColor(colour));
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+void ApplyLayoutProperty(QWidget* widget, QEvent* event)
+{
+    if (event->type() != QEvent::DynamicPropertyChange) return;
+    const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+    const QString value = widget->property(name.constData()).toString();
+    if (name == "Font") {
+        widget->setFont(LayoutFont(value));
+    } else if (name == "Color") {
+        SetColour(widget, widget->foregroundRole(), value);
+    } else if (name == "Background") {
+        SetColour(widget, widget->backgroundRole(), value);
+        widget->setAutoFillBackground(true);
+    }
+}
+
 // ---------------------------------------------------------------- TForm
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {}
@@ -182,6 +239,7 @@ bool TForm::event(QEvent* event)
     if (event->type() == QEvent::DynamicPropertyChange &&
         static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "BorderStyle")
         ApplyBorderStyle();
+    ApplyLayoutProperty(this, event);
     return QWidget::event(event);
 }
 
@@ -191,27 +249,22 @@ void TForm::Loaded()
     if (property("BorderStyle").toString() == QLatin1String("bsToolWindow")) setFixedSize(size());
     visibleAtCreation_ = property("Visible").toBool();
     keepAbove_ = property("KeepAbove").toBool();
-    classicPalette_ = palette().isBrushSet(QPalette::Active, QPalette::Window);
-    // A hidden form settles its style sheets (fonts, colours, label sizes)
-    // when it is first shown, which keeps start-up short.
-    if (visibleAtCreation_) ensurePolished();
-}
-
-void TForm::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // A form whose layout fixes its window colour draws the classic palette
-    // on it. Controls with style sheets of their own, as every control in a
-    // layout has, take their palettes from the desktop rather than from their form,
-    // and polishing them (just done, before the first showing) sets their
-    // style sheets' colours into those palettes. The classic palette fills
-    // in every other role.
-    if (classicPalette_ && !classicApplied_) {
-        classicApplied_ = true;
+    // The layout fixes this form's background, so the colours drawn on it
+    // are fixed too: the controls take the classic palette from the form.
+    if (palette().isBrushSet(QPalette::Active, QPalette::Window)) {
         UseClassicPalette(this);
-        for (QWidget* control : findChildren<QWidget*>())
-            if (!control->isWindow()) UseClassicPalette(control);
+        // The controls take their frames' shades from the classic window
+        // colour, not from the form's own.
+        for (QWidget* control : findChildren<QWidget*>()) {
+            if (control->isWindow() || control->palette().isBrushSet(QPalette::Active, QPalette::Window)) continue;
+            QPalette shades = control->palette();
+            shades.setColor(QPalette::Window, kClassicButtonFace);
+            control->setPalette(shades);
+        }
     }
+    // A hidden form settles its label sizes when it is first shown, which
+    // keeps start-up short.
+    if (visibleAtCreation_) ensurePolished();
 }
 
 void TForm::UseClassicPalette(QWidget* widget)
@@ -219,8 +272,8 @@ void TForm::UseClassicPalette(QWidget* widget)
     const QPalette classic(kClassicButtonFace);
     QPalette fixed = widget->palette();
     // Role by role, keeping what the layout set itself (the form's window
-    // colour, a control's style sheet colour): only a role set so counts as
-    // the widget's own rather than inherited from the desktop's palette.
+    // colour): only a role set so counts as the form's own rather than
+    // inherited from the desktop's palette, and so reaches its controls.
     for (int group = 0; group < QPalette::NColorGroups; ++group) {
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
             const auto g = static_cast<QPalette::ColorGroup>(group);
@@ -294,9 +347,27 @@ void TApplication::Initialize(const TProgramInfo& program)
     }();
     static_cast<void>(accessible);
     InstallFontStandIns(program);
+    fontStandIns_ = program.fontStandIns;
+    drawnFamilies_.clear();
     if (!program.desktopFileName.empty())
         QGuiApplication::setDesktopFileName(QString::fromStdString(program.desktopFileName));
     if (!program.icon.empty()) QApplication::setWindowIcon(QIcon(QString::fromStdString(program.icon)));
+}
+
+QString TApplication::DrawnFamily(const QString& family)
+{
+    for (const auto& [named, drawn] : drawnFamilies_)
+        if (named == family) return drawn;
+    // Asking Qt for a family the system lacks makes it search every installed
+    // font for the nearest one, for each style and size; naming the stand-in
+    // straight away skips that search.
+    QString drawn = family;
+    if (!QFontDatabase::hasFamily(family)) {
+        for (const auto& [named, standIn] : fontStandIns_)
+            if (QString::fromStdString(named) == family) drawn = QString::fromStdString(standIn);
+    }
+    drawnFamilies_.emplace_back(family, drawn);
+    return drawn;
 }
 
 TForm* TApplication::Own(std::unique_ptr<TForm> form, std::function<void()> forget)

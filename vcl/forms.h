@@ -16,6 +16,12 @@
 // and these of its controls:
 //   Cancel       on a button: Escape anywhere in the form clicks it.
 //   Decorative   on any control: left out of what a screen reader reads.
+// Fonts and colours, of the form and of its controls, are layout data too:
+//   Font         "[bold] [italic] <size>px "<family>"", as in "bold 24px "Technical"";
+//                a family the system lacks is drawn in the program's stand-in.
+//                A form's font is its controls' unless they name their own.
+//   Color        "#rrggbb": the text colour.
+//   Background   "#rrggbb": a background of the control's own.
 // A form whose layout gives its own window colour draws on it with the
 // classic light palette (black text, white edit boxes, light buttons)
 // whatever the desktop's colour theme, so that its texts stay readable; a
@@ -25,6 +31,7 @@
 // controls' OnClick, through TApplication::Dispatch, so that an error raised
 // in a handler is shown to the user and never travels through a Qt frame.
 
+#include <QString>
 #include <QWidget>
 
 #include <exception>
@@ -37,7 +44,6 @@
 class QApplication;
 class QCloseEvent;
 class QKeyEvent;
-class QShowEvent;
 
 using TObject = QObject;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
@@ -81,7 +87,6 @@ protected:
         event = [form, handler](TObject* sender) { (form->*handler)(sender); };
     }
 
-    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -91,8 +96,6 @@ private:
     void ApplyBorderStyle();
 
     bool frameApplied_ = false;
-    bool classicPalette_ = false;  // the layout fixed the window colour
-    bool classicApplied_ = false;
     bool visibleAtCreation_ = false;
     bool keepAbove_ = false;
     bool shownBefore_ = false;
@@ -114,6 +117,11 @@ struct TProgramInfo {
     // Printed after the layer's own line when there is no graphical session.
     std::string noDisplayHint;
 };
+
+// Applies one of the layout properties above (Font, Color, Background) to
+// `widget` when `event` reports that it was set; the forms and controls of
+// the layer call it from their event handlers.
+void ApplyLayoutProperty(QWidget* widget, QEvent* event);
 
 class TApplication {
 public:
@@ -168,6 +176,10 @@ public:
 
     TForm* MainForm() const { return mainForm_; }
 
+    // The family to draw a layout's font family in: the family itself where
+    // the system has it, else the program's stand-in for it.
+    QString DrawnFamily(const QString& family);
+
     // Called by TForm::Show: keeps every shown KeepAbove box above `shown`.
     void FormShown(TForm* shown);
     // The form a KeepAbove box shown now belongs to: the one shown last that
@@ -194,6 +206,8 @@ private:
     void HandleException(const std::exception& error) noexcept;
 
     std::unique_ptr<QApplication> ownApplication_;
+    std::vector<std::pair<std::string, std::string>> fontStandIns_;
+    std::vector<std::pair<QString, QString>> drawnFamilies_;  // looked up already
     std::vector<OwnedForm> forms_;
     TForm* mainForm_ = nullptr;
     TForm* lastShown_ = nullptr;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/numeric_locale.h"
+#include "tests/ui/layout_font.h"
 #include "ui/prog6.h"
 #include "ui/program.h"
 #include "vcl/controls.h"
@@ -158,12 +159,8 @@ private slots:
         auto* control = FractionForm->findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
         const QFont font = control->font();
-        QCOMPARE(font.family(), family);
-        QFont requested(family);
-        requested.setPixelSize(pixels);
-        requested.setBold(bold);
-        requested.setItalic(italic);
-        QCOMPARE(QFontInfo(font).family(), QFontInfo(requested).family());  // drawn in the family's stand-in
+        QCOMPARE(NamedFamily(control), family);
+        QVERIFY2(DrawsNamedFamily(control), "not drawn in the named family or its stand-in");
         QCOMPARE(font.pixelSize(), pixels);
         QCOMPARE(font.bold(), bold);
         QCOMPARE(font.italic(), italic);

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "tests/numeric_locale.h"
+#include "tests/ui/layout_font.h"
 #include "ui/AboutMe.h"
 #include "ui/ExitForm.h"
 #include "ui/prog6.h"
@@ -174,7 +175,8 @@ private slots:
         QCOMPARE(fizzle->toolTip(), QStringLiteral("Click to Return!"));
         QCOMPARE(fizzle->geometry(), QRect(488, 248, 83, 89));
         QCOMPARE(fizzle->font().pixelSize(), 24);
-        QCOMPARE(fizzle->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(NamedFamily(fizzle), QStringLiteral("MS Sans Serif"));
+        QVERIFY(DrawsNamedFamily(fizzle));
         // The only keyboard stop.
         for (QWidget* w : AboutAuthor->findChildren<QWidget*>())
             QCOMPARE(bool(w->focusPolicy() & Qt::TabFocus), w == fizzle);
@@ -225,7 +227,8 @@ private slots:
         AboutAuthor->Show();  // a hidden window settles its fonts when first shown
         auto* label = Find<TLabel>(AboutAuthor, name.toLatin1().constData());
         QCOMPARE(label->text(), text);
-        QCOMPARE(label->font().family(), family);
+        QCOMPARE(NamedFamily(label), family);
+        QVERIFY(DrawsNamedFamily(label));
         QCOMPARE(label->font().pixelSize(), pixels);
         QCOMPARE(label->font().bold(), bold);
         QCOMPARE(label->pos(), corner);
@@ -249,7 +252,8 @@ private slots:
         auto* question = Find<TLabel>(ExitBox, "Label1");
         QCOMPARE(question->text(), QStringLiteral("Are you Sure?"));
         QCOMPARE(question->pos(), QPoint(14, 13));
-        QCOMPARE(question->font().family(), QStringLiteral("Times New Roman"));
+        QCOMPARE(NamedFamily(question), QStringLiteral("Times New Roman"));
+        QVERIFY(DrawsNamedFamily(question));
         QCOMPARE(question->font().pixelSize(), 21);
         auto* yes = Find<TButton>(ExitBox, "ButtonYES");
         auto* no = Find<TButton>(ExitBox, "ExitNO");
@@ -258,7 +262,8 @@ private slots:
         QCOMPARE(yes->geometry(), QRect(14, 53, 51, 25));
         QCOMPARE(no->geometry(), QRect(78, 53, 49, 25));
         for (TButton* b : {yes, no}) {
-            QCOMPARE(b->font().family(), QStringLiteral("MS Sans Serif"));
+            QCOMPARE(NamedFamily(b), QStringLiteral("MS Sans Serif"));
+            QVERIFY(DrawsNamedFamily(b));
             QCOMPARE(b->font().pixelSize(), 11);
         }
         QCOMPARE(yes->nextInFocusChain(), no);
