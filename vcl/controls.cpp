@@ -59,6 +59,7 @@ void TLabel::SetAutoSize(bool autoSize)
 bool TLabel::event(QEvent* event)
 {
     ApplyLayoutProperty(this, event);
+    if (PolishLater(this, event)) return true;
     const bool handled = QLabel::event(event);
     switch (event->type()) {
     case QEvent::Polish:
@@ -98,6 +99,7 @@ TButton::TButton(QWidget* parent) : QPushButton(parent)
 bool TButton::event(QEvent* event)
 {
     ApplyLayoutProperty(this, event);
+    if (PolishLater(this, event)) return true;
     return QPushButton::event(event);
 }
 
@@ -139,6 +141,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 bool TEdit::event(QEvent* event)
 {
     ApplyLayoutProperty(this, event);
+    if (PolishLater(this, event)) return true;
     return QLineEdit::event(event);
 }
 
@@ -155,6 +158,7 @@ TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {}
 bool TStatusBar::event(QEvent* event)
 {
     ApplyLayoutProperty(this, event);
+    if (PolishLater(this, event)) return true;
     return QStatusBar::event(event);
 }
 

@@ -167,6 +167,11 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QString& colour)
 
 }  // namespace
 
+bool PolishLater(const QWidget* widget, const QEvent* event)
+{
+    return event->type() == QEvent::PolishRequest && !widget->window()->isVisible();
+}
+
 void ApplyLayoutProperty(QWidget* widget, QEvent* event)
 {
     if (event->type() != QEvent::DynamicPropertyChange) return;
@@ -240,6 +245,7 @@ bool TForm::event(QEvent* event)
         static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "BorderStyle")
         ApplyBorderStyle();
     ApplyLayoutProperty(this, event);
+    if (PolishLater(this, event)) return true;
     return QWidget::event(event);
 }
 

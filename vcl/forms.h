@@ -123,6 +123,13 @@ struct TProgramInfo {
 // the layer call it from their event handlers.
 void ApplyLayoutProperty(QWidget* widget, QEvent* event);
 
+// Whether `event` is Qt's request, sent to every widget once the event loop
+// starts, to settle a widget of a window that is not on screen; the forms and
+// controls of the layer ignore it, because showing the window settles it
+// anyway, and measuring the texts of windows no one sees yet only delays the
+// first one.
+bool PolishLater(const QWidget* widget, const QEvent* event);
+
 class TApplication {
 public:
     TApplication();
