@@ -355,6 +355,7 @@ void TApplication::Initialize(const TProgramInfo& program)
     InstallFontStandIns(program);
     fontStandIns_ = program.fontStandIns;
     drawnFamilies_.clear();
+    installedFamilies_.clear();
     if (!program.desktopFileName.empty())
         QGuiApplication::setDesktopFileName(QString::fromStdString(program.desktopFileName));
     if (!program.icon.empty()) QApplication::setWindowIcon(QIcon(QString::fromStdString(program.icon)));
@@ -367,8 +368,11 @@ QString TApplication::DrawnFamily(const QString& family)
     // Asking Qt for a family the system lacks makes it search every installed
     // font for the nearest one, for each style and size; naming the stand-in
     // straight away skips that search.
+    // The installed families, as listed: asking about each by name instead
+    // would have fontconfig resolve it as an alias, at a cost every time.
+    if (installedFamilies_.isEmpty()) installedFamilies_ = QFontDatabase::families();
     QString drawn = family;
-    if (!QFontDatabase::hasFamily(family)) {
+    if (!installedFamilies_.contains(family, Qt::CaseInsensitive)) {
         for (const auto& [named, standIn] : fontStandIns_)
             if (QString::fromStdString(named) == family) drawn = QString::fromStdString(standIn);
     }

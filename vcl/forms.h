@@ -32,6 +32,7 @@
 // in a handler is shown to the user and never travels through a Qt frame.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <exception>
@@ -215,6 +216,7 @@ private:
     std::unique_ptr<QApplication> ownApplication_;
     std::vector<std::pair<std::string, std::string>> fontStandIns_;
     std::vector<std::pair<QString, QString>> drawnFamilies_;  // looked up already
+    QStringList installedFamilies_;
     std::vector<OwnedForm> forms_;
     TForm* mainForm_ = nullptr;
     TForm* lastShown_ = nullptr;
