@@ -103,10 +103,25 @@ struct StartWatch {
 };
 StartWatch startWatch;
 
+// Ends the watch: Qt's own handler again, and the messages held until now.
+void EndWatch()
+{
+    qInstallMessageHandler(startWatch.previous);
+    for (const auto& [type, category, text] : startWatch.held)
+        qt_message_output(type, QMessageLogContext(nullptr, 0, nullptr, category.c_str()), text);
+    startWatch = {};
+}
+
 void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtFatalMsg) {
         startWatch.held.emplace_back(type, context.category != nullptr ? context.category : "", message);
+        return;
+    }
+    if (!message.contains(QLatin1String("platform plugin"))) {
+        // Some other fault: Qt's own words, and what came before them.
+        EndWatch();
+        qt_message_output(type, context, message);
         return;
     }
     std::string named;
@@ -338,12 +353,7 @@ void TApplication::Initialize(const TProgramInfo& program)
         startWatch.program = &program;
         startWatch.previous = qInstallMessageHandler(WatchStart);
         ownApplication_ = std::make_unique<QApplication>(argc, argv);
-        qInstallMessageHandler(startWatch.previous);
-        for (const auto& [type, category, text] : startWatch.held) {
-            const QMessageLogContext context(nullptr, 0, nullptr, category.c_str());
-            qt_message_output(type, context, text);
-        }
-        startWatch = {};
+        EndWatch();
     }
     // The main form decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
