@@ -146,13 +146,13 @@ TApplication* Application = &applicationObject;
 namespace {
 
 // "bold italic 24px "Family"": every part but the size and family may be left out.
-QFont LayoutFont(const QString& spec)
+QFont LayoutFont(const QString& described)
 {
     QFont font;
     font.setBold(false);
     font.setItalic(false);
     QString family;
-    const QStringList words = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words = described.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString& word = words.at(i);
         if (word == QLatin1String("bold")) {

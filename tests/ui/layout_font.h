@@ -11,8 +11,8 @@
 inline QString NamedFamily(const QWidget* widget)
 {
     for (; widget != nullptr; widget = widget->parentWidget()) {
-        const QString spec = widget->property("Font").toString();
-        const QRegularExpressionMatch quoted = QRegularExpression(QStringLiteral("\"([^\"]+)\"")).match(spec);
+        const QString font = widget->property("Font").toString();
+        const QRegularExpressionMatch quoted = QRegularExpression(QStringLiteral("\"([^\"]+)\"")).match(font);
         if (quoted.hasMatch()) return quoted.captured(1);
     }
     return {};
