@@ -19,7 +19,8 @@ TProgramInfo FractionCalculatorProgram(const std::string& startedAs)
 {
     TProgramInfo program;
     program.name = "fraction-calculator";
-    program.icon = ":/MAINICON";
+    program.icon = ":/MAINICON";  // the resource name carries no file suffix
+    program.iconFormat = "xpm";
     // Also the Wayland app id. On X11 the window class is the name above,
     // which the desktop entry gives as its StartupWMClass.
     program.desktopFileName = "io.github.quenlor.FractionCalculator";

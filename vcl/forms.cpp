@@ -1,25 +1,38 @@
 #include "vcl/forms.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDynamicPropertyChangeEvent>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QWindow>
+#include <QtMath>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "vcl/sysutils.h"
+
+#ifdef FRACTION_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+#ifdef FRACTION_SESSION_BUS
+#include <QDBusConnection>
+#endif
 
 namespace {
 
@@ -71,6 +84,39 @@ void InstallFontStandIns(const TProgramInfo& program)
 {
     for (const auto& [family, standIn] : program.fontStandIns)
         QFont::insertSubstitution(QString::fromStdString(family), QString::fromStdString(standIn));
+}
+
+// Reads the picture at `path` (a Qt resource) in `format`, by default the
+// one its suffix names, and on a denser screen also the picture drawn for
+// it beside it, PATH@2x for twice the density and so on (before the suffix,
+// as in notebook@2x.xpm). Told the format, Qt reads it straight away; told
+// nothing, it first loads every picture plugin it has to ask each whether
+// it reads the file.
+QIcon ReadIcon(const QString& path, QByteArray format = {})
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    const bool suffixed = dot > path.lastIndexOf(QLatin1Char('/'));
+    if (format.isEmpty() && suffixed) format = path.mid(dot + 1).toLower().toLatin1();
+    QIcon icon;
+    const auto add = [&](const QString& file) {
+        QImageReader reader(file, format);
+        reader.setAutoDetectImageFormat(false);
+        QImage picture;
+        if (!reader.read(&picture)) return false;
+        icon.addPixmap(QPixmap::fromImage(std::move(picture)));
+        return true;
+    };
+    // A picture Qt does not read by itself is left to its plugins.
+    if (format.isEmpty() || !add(path)) return QIcon(path);
+    for (int times = qCeil(qApp->devicePixelRatio()); times >= 2; --times) {
+        QString dense = path;
+        dense.insert(suffixed ? dot : path.size(), QStringLiteral("@%1x").arg(times));
+        if (QFile::exists(dense)) {
+            add(dense);
+            break;
+        }
+    }
+    return icon;
 }
 
 // Without a display Qt would abort with a message about platform plugins;
@@ -199,6 +245,11 @@ void ApplyLayoutProperty(QWidget* widget, QEvent* event)
     } else if (name == "Background") {
         SetColour(widget, widget->backgroundRole(), value);
         widget->setAutoFillBackground(true);
+    } else if (name == "Icon") {
+        if (widget->isWindow())
+            widget->setWindowIcon(ReadIcon(value));
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setIcon(ReadIcon(value));
     }
 }
 
@@ -352,8 +403,18 @@ void TApplication::Initialize(const TProgramInfo& program)
         argv[0] = name.data();
         startWatch.program = &program;
         startWatch.previous = qInstallMessageHandler(WatchStart);
-        ownApplication_ = std::make_unique<QApplication>(argc, argv);
+        {
+#ifdef FRACTION_FONTCONFIG
+            // Qt reads the system's font configuration (its files and the
+            // font caches) when the first window asks for a font. That takes
+            // about as long as connecting to the display, so a second thread
+            // reads it meanwhile, and the toolkit finds it read.
+            const std::jthread fontConfiguration([] { FcInit(); });
+#endif
+            ownApplication_ = std::make_unique<QApplication>(argc, argv);
+        }
         EndWatch();
+        ConnectSessionBusMeanwhile();
     }
     // The main form decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -368,7 +429,9 @@ void TApplication::Initialize(const TProgramInfo& program)
     installedFamilies_.clear();
     if (!program.desktopFileName.empty())
         QGuiApplication::setDesktopFileName(QString::fromStdString(program.desktopFileName));
-    if (!program.icon.empty()) QApplication::setWindowIcon(QIcon(QString::fromStdString(program.icon)));
+    if (!program.icon.empty())
+        QApplication::setWindowIcon(
+            ReadIcon(QString::fromStdString(program.icon), QByteArray::fromStdString(program.iconFormat)));
 }
 
 QString TApplication::DrawnFamily(const QString& family)
@@ -418,12 +481,27 @@ TForm* TApplication::OwnerForBox() const
     return mainForm_;
 }
 
+void TApplication::ConnectSessionBusMeanwhile()
+{
+#ifdef FRACTION_SESSION_BUS
+    // On X11 and Wayland, Qt's accessibility bridge connects to the session
+    // bus when the first control reports a change, and the main thread waits
+    // for that connection: a while where the bus must first be started. A
+    // second thread connects while the main thread builds the windows, and
+    // the bridge finds the connection made.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
+        sessionBus_ = std::jthread([] { QDBusConnection::sessionBus(); });
+#endif
+}
+
 void TApplication::Run()
 {
     if (mainForm_ == nullptr || terminated_) return;
     QApplication::exec();
     if (ownApplication_) {
         DestroyComponents();
+        if (sessionBus_.joinable()) sessionBus_.join();
         ownApplication_.reset();
     }
 }

@@ -22,6 +22,11 @@
 //                A form's font is its controls' unless they name their own.
 //   Color        "#rrggbb": the text colour.
 //   Background   "#rrggbb": a background of the control's own.
+// So are pictures:
+//   Icon         the Qt resource path of a form's window icon or of a button's
+//                picture, in a format its suffix names ("notebook.xpm"). A
+//                picture drawn for a denser screen lies beside it with @2x
+//                before the suffix ("notebook@2x.xpm").
 // A form whose layout gives its own window colour draws on it with the
 // classic light palette (black text, white edit boxes, light buttons)
 // whatever the desktop's colour theme, so that its texts stay readable; a
@@ -39,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -109,6 +115,10 @@ struct TProgramInfo {
     std::string name = "application";
     // Qt resource path of the application icon; empty for none.
     std::string icon;
+    // The icon's picture format ("xpm", "png"), for a path without a file
+    // suffix: told nothing, Qt loads every picture plugin it has to find one
+    // that reads the file.
+    std::string iconFormat;
     // The id of the program's desktop entry (its file name without
     // ".desktop"), by which a desktop matches the windows to their launcher.
     std::string desktopFileName;
@@ -119,7 +129,7 @@ struct TProgramInfo {
     std::string noDisplayHint;
 };
 
-// Applies one of the layout properties above (Font, Color, Background) to
+// Applies one of the layout properties above (Font, Color, Background, Icon) to
 // `widget` when `event` reports that it was set; the forms and controls of
 // the layer call it from their event handlers.
 void ApplyLayoutProperty(QWidget* widget, QEvent* event);
@@ -211,9 +221,12 @@ private:
 
     TForm* Own(std::unique_ptr<TForm> form, std::function<void()> forget);
     void Start(TForm* form);
+    void ConnectSessionBusMeanwhile();
     void HandleException(const std::exception& error) noexcept;
 
     std::unique_ptr<QApplication> ownApplication_;
+    // Ends before the application above, which it connects through.
+    std::jthread sessionBus_;
     std::vector<std::pair<std::string, std::string>> fontStandIns_;
     std::vector<std::pair<QString, QString>> drawnFamilies_;  // looked up already
     QStringList installedFamilies_;

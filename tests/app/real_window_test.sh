@@ -4,7 +4,8 @@
 # and back, then "EXIT" and "YES", after which it must end with exit code 0.
 #
 # The window's X11 class must be the StartupWMClass of the desktop entry, so
-# that a dock matches the window to its launcher.
+# that a dock matches the window to its launcher. Starting must not load Qt's
+# picture plugins.
 #
 #   real_window_test.sh PROGRAM DESKTOP_ENTRY
 set -u
@@ -49,6 +50,11 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
 [ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
 xprop -id "$calc" WM_CLASS | grep -q "\"$wm_class\"\$" ||
   fail "window class $(xprop -id "$calc" WM_CLASS) does not match StartupWMClass=$wm_class"
+# The windows' pictures are in formats Qt reads itself, and are read as such:
+# asked to guess a picture's format, Qt loads each of its picture plugins.
+if [ -r "/proc/$app_pid/maps" ] && grep -q '/imageformats/' "/proc/$app_pid/maps"; then
+  fail "picture plugins loaded at start-up: $(grep -o '[^/]*/imageformats/[^ ]*' "/proc/$app_pid/maps" | sort -u | tr '\n' ' ')"
+fi
 
 click "$calc" 144 294; xdotool type --delay 20 "1/2"      # left box
 click "$calc" 348 142; xdotool type --delay 20 "1/3"      # right box
