@@ -13,7 +13,7 @@ packages=(
   # tests, benchmarks, fuzzing, sanitizers
   googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   # windows
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   # fonts that stand in for the layout's families
   fontconfig fonts-liberation fonts-dejavu-core fonts-routed-gothic fonts-league-spartan
   # a real window without a desktop: trying it headless, screenshots, start-up
