@@ -357,9 +357,16 @@ private slots:
         Start();
         // Run again by CTest at scale 2, where the portrait must come from the
         // picture drawn at twice the size.
+        const QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
+        const QList<QSize> windowIconSizes = FractionForm->windowIcon().availableSizes();
         if (qApp->devicePixelRatio() == 2) {
             const QPixmap drawn = Find<TBitBtn>(FractionForm, "BitBtn1")->icon().pixmap(QSize(76, 105), 2.0);
             QCOMPARE(drawn.size(), QSize(152, 210));
+            QCOMPARE(iconSizes, (QList<QSize>{{32, 32}, {64, 64}}));
+            QCOMPARE(windowIconSizes, (QList<QSize>{{32, 32}, {64, 64}}));
+        } else if (qApp->devicePixelRatio() == 1) {
+            QCOMPARE(iconSizes, QList<QSize>{QSize(32, 32)});
+            QCOMPARE(windowIconSizes, QList<QSize>{QSize(32, 32)});
         }
     }
 };
