@@ -307,9 +307,11 @@ bool TForm::event(QEvent* event)
     // The layout gives the frame before any control exists. Changing a
     // window's flags later makes Qt work through every control again, so the
     // frame is set at once.
-    if (event->type() == QEvent::DynamicPropertyChange &&
-        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "BorderStyle")
-        ApplyBorderStyle();
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+        if (name == "BorderStyle") ApplyBorderStyle();
+        if (name == "Font" && !loaded_) return QWidget::event(event);  // see Loaded
+    }
     ApplyLayoutProperty(this, event);
     if (PolishLater(this, event)) return true;
     return QWidget::event(event);
@@ -317,6 +319,13 @@ bool TForm::event(QEvent* event)
 
 void TForm::Loaded()
 {
+    // The form takes its own font once its controls exist rather than when
+    // the layout names it: a line edit lays out its empty text as it is made,
+    // in the font it inherits then, and a form's font that no control draws
+    // would cost loading a face for that alone. Qt passes the font on to the
+    // controls that name none of their own.
+    loaded_ = true;
+    if (const QVariant font = property("Font"); font.isValid()) setFont(LayoutFont(font.toString()));
     if (!frameApplied_) ApplyBorderStyle();
     if (property("BorderStyle").toString() == QLatin1String("bsToolWindow")) setFixedSize(size());
     visibleAtCreation_ = property("Visible").toBool();

@@ -103,6 +103,7 @@ private:
     void ApplyBorderStyle();
 
     bool frameApplied_ = false;
+    bool loaded_ = false;
     bool visibleAtCreation_ = false;
     bool keepAbove_ = false;
     bool shownBefore_ = false;
