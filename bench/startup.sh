@@ -6,8 +6,19 @@
 # by round in one session; the table shows medians and the calculator's
 # ratios to the window with one caption.
 #
+# Every program finds a session bus running, as on a desktop: Qt's
+# accessibility bridge connects to it while a window is built. With no bus it
+# would start one through dbus-launch where that is installed, or give up at
+# once where it is not, and the figures would depend on which.
+#
 #   bash bench/startup.sh [BUILD_DIR]        RUNS=15 by default
 set -euo pipefail
+if [ -z "${STARTUP_BENCH_BUS:-}" ]; then
+  command -v dbus-run-session >/dev/null ||
+    { echo "startup.sh: dbus-run-session is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+  # The bus's own complaints (it may not raise its file limit) are not the benchmark's.
+  STARTUP_BENCH_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
+fi
 build=${1:-build}
 runs=${RUNS:-15}
 probe="$build/bench/startup_probe"
@@ -48,7 +59,7 @@ label() {
   esac
 }
 
-echo "Medians of $runs runs each, alternating, on a private Xvfb display with no window manager."
+echo "Medians of $runs runs each, alternating, on a private Xvfb display with no window manager and a private session bus."
 echo
 printf '| %-30s | %10s | %16s | %14s |\n' program "map (ms)" "first paint (ms)" "resident (KiB)"
 printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..32})" "$(printf -- '-%.0s' {1..12})" \

@@ -17,8 +17,8 @@ packages=(
   # fonts that stand in for the layout's families
   fontconfig fonts-liberation fonts-dejavu-core fonts-routed-gothic fonts-league-spartan
   # a real window without a desktop: trying it headless, screenshots, start-up
-  # timing (and xcalc to time against)
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxdamage-dev x11-apps
+  # timing (and xcalc to time against, and a session bus as a desktop has)
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxdamage-dev x11-apps dbus-daemon
   # installing: desktop entry and metainfo checks, .deb building and checking,
   # the manual page
   desktop-file-utils appstream dpkg-dev file lintian groff-base
