@@ -2,9 +2,6 @@
 // runs the event loop until "YES" in the exit box or until the calculator
 // window is closed.
 
-#include "ui/AboutMe.h"
-#include "ui/ExitForm.h"
-#include "ui/prog6.h"
 #include "ui/program.h"
 #include "vcl/forms.h"
 #include "vcl/sysutils.h"
@@ -16,9 +13,7 @@ int main(int /*argc*/, char* argv[])
     try {
         Application->Title = "Fraction Calculator";
         Application->Initialize(FractionCalculatorProgram(argv[0] != nullptr ? argv[0] : ""));
-        Application->CreateForm(FractionForm);
-        Application->CreateForm(AboutAuthor);
-        Application->CreateForm(ExitBox);
+        CreateFractionCalculatorForms();
         Application->Run();
     } catch (const Exception& error) {
         Application->ShowException(error);

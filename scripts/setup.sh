@@ -6,6 +6,7 @@
 #   bash scripts/setup.sh cross    also the cross compilers, Wine and QEMU
 #                                  that scripts/cross-test.sh uses
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
   # build
@@ -14,8 +15,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   # windows
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
-  # fonts that stand in for the layout's families
-  fontconfig fonts-liberation fonts-dejavu-core fonts-routed-gothic fonts-league-spartan
+  # fonts: the faces that stand in for the layout's families are listed in dist/font-packages
+  fontconfig
   # a real window without a desktop: trying it headless, screenshots, start-up
   # timing (and xcalc to time against, and a session bus as a desktop has)
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxdamage-dev x11-apps dbus-daemon
@@ -23,6 +24,9 @@ packages=(
   # the manual page
   desktop-file-utils appstream dpkg-dev file lintian groff-base
 )
+
+mapfile -t fonts < <(grep '^[a-z0-9]' dist/font-packages)
+packages+=("${fonts[@]}")
 
 if [ "${1:-}" = cross ]; then
   packages+=(

@@ -3,7 +3,7 @@
 #include "ui/prog6.h"
 #include "ui_AboutMe.h"
 
-TAboutAuthor* AboutAuthor = nullptr;
+QPointer<TAboutAuthor> AboutAuthor;
 
 TAboutAuthor::TAboutAuthor(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TAboutAuthor>())
 {

@@ -28,4 +28,5 @@ private:
     std::unique_ptr<Ui::TAboutAuthor> ui;
 };
 
-extern TAboutAuthor* AboutAuthor;
+// Set while the window exists.
+extern QPointer<TAboutAuthor> AboutAuthor;

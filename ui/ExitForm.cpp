@@ -2,7 +2,7 @@
 
 #include "ui_ExitForm.h"
 
-TExitBox* ExitBox = nullptr;
+QPointer<TExitBox> ExitBox;
 
 TExitBox::TExitBox(QWidget* parent) : TForm(parent), ui(std::make_unique<Ui::TExitBox>())
 {

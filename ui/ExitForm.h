@@ -25,4 +25,5 @@ private:
     std::unique_ptr<Ui::TExitBox> ui;
 };
 
-extern TExitBox* ExitBox;
+// Set while the window exists.
+extern QPointer<TExitBox> ExitBox;

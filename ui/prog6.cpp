@@ -9,7 +9,7 @@
 #include "vcl/programtext.h"
 #include "ui_prog6.h"
 
-TFractionForm* FractionForm = nullptr;
+QPointer<TFractionForm> FractionForm;
 
 namespace {
 

@@ -37,4 +37,5 @@ private:
     std::unique_ptr<Ui::TFractionForm> ui;
 };
 
-extern TFractionForm* FractionForm;
+// Set while the window exists.
+extern QPointer<TFractionForm> FractionForm;

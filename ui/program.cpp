@@ -1,5 +1,10 @@
 #include "ui/program.h"
 
+#include "ui/AboutMe.h"
+#include "ui/ExitForm.h"
+#include "ui/prog6.h"
+#include "vcl/forms.h"
+
 namespace {
 
 // A word the shell reads back as it stands.
@@ -23,7 +28,7 @@ TProgramInfo FractionCalculatorProgram(const std::string& startedAs)
     program.iconFormat = "xpm";
     // Also the Wayland app id. On X11 the window class is the name above,
     // which the desktop entry gives as its StartupWMClass.
-    program.desktopFileName = "io.github.quenlor.FractionCalculator";
+    program.desktopFileName = FRACTION_APP_ID;
     // Faces the layouts name that a Linux desktop seldom has, and the free
     // faces drawn in their place (installed with the program's fonts).
     program.fontStandIns = {
@@ -39,4 +44,11 @@ TProgramInfo FractionCalculatorProgram(const std::string& startedAs)
         "xvfb-run, for example: xvfb-run -a " +
         ShellWord(startedAs.empty() ? program.name : startedAs) + "\n";
     return program;
+}
+
+void CreateFractionCalculatorForms()
+{
+    Application->CreateForm(FractionForm);
+    Application->CreateForm(AboutAuthor);
+    Application->CreateForm(ExitBox);
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "vcl/forms.h"
+#include "vcl/graphics.h"
 #include "vcl/programtext.h"
 
 namespace {
@@ -42,29 +44,15 @@ QFont FittedFont(QFont font, const QString& text, int room)
 
 }  // namespace
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
-
-void TLabel::SetCaption(const std::string& caption)
-{
-    setText(ToQt(caption));
-    AdjustBounds();
-}
-
-void TLabel::SetAutoSize(bool autoSize)
-{
-    autoSize_ = autoSize;
-    AdjustBounds();
-}
+TLabel::TLabel(QWidget* parent) : QLabel(parent) { UseLayoutProperties(this); }
 
 bool TLabel::event(QEvent* event)
 {
-    ApplyLayoutProperty(this, event);
-    if (PolishLater(this, event)) return true;
     // A label of a window shown at start-up has the font system load its
     // face as soon as the layout sets its font, rather than when it is first
     // measured. The work is the same; done now, it fills the wait for the
     // session bus that Qt's accessibility bridge makes when the window's
-    // first line edit is built (see TApplication::ConnectSessionBusMeanwhile).
+    // first line edit is built (see ConnectSessionBusMeanwhile in startup.h).
     if (event->type() == QEvent::FontChange && !testAttribute(Qt::WA_WState_Polished) &&
         window()->property("Visible").toBool())
         static_cast<void>(fontMetrics().height());
@@ -88,27 +76,19 @@ void TLabel::AdjustBounds()
     if (adjusting_ || !testAttribute(Qt::WA_WState_Polished)) return;
     adjusting_ = true;
     if (!layoutSize_.isValid()) layoutSize_ = size();
-    if (autoSize_) {
-        // Where the window's edge stops the label from growing, the caption
-        // is condensed to fit rather than cut off.
-        const int room = parentWidget() != nullptr ? parentWidget()->width() - x() : QWIDGETSIZE_MAX;
-        const QFont fitted = FittedFont(font(), text(), std::max(room, layoutSize_.width()));
-        if (fitted != font()) setFont(fitted);
-        resize(layoutSize_.expandedTo(sizeHint()));
-    }
+    // Where the window's edge stops the label from growing, the caption is
+    // condensed to fit rather than cut off.
+    const int room = parentWidget() != nullptr ? parentWidget()->width() - x() : QWIDGETSIZE_MAX;
+    const QFont fitted = FittedFont(font(), text(), std::max(room, layoutSize_.width()));
+    if (fitted != font()) setFont(fitted);
+    resize(layoutSize_.expandedTo(sizeHint()));
     adjusting_ = false;
 }
 
 TButton::TButton(QWidget* parent) : QPushButton(parent)
 {
+    UseLayoutProperties(this);
     connect(this, &QPushButton::clicked, this, [this] { Application->Dispatch(OnClick, this); });
-}
-
-bool TButton::event(QEvent* event)
-{
-    ApplyLayoutProperty(this, event);
-    if (PolishLater(this, event)) return true;
-    return QPushButton::event(event);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event)
@@ -141,16 +121,10 @@ void TBitBtn::paintEvent(QPaintEvent* event)
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
+    UseLayoutProperties(this);
     // Whatever is typed or pasted is kept whole: a text cut at Qt's default
     // of 32767 characters could read as another number.
     setMaxLength(std::numeric_limits<int>::max());
-}
-
-bool TEdit::event(QEvent* event)
-{
-    ApplyLayoutProperty(this, event);
-    if (PolishLater(this, event)) return true;
-    return QLineEdit::event(event);
 }
 
 std::string TEdit::Text() const { return ToProgramText(text()); }
@@ -161,14 +135,7 @@ void TEdit::SetText(const std::string& text)
     setCursorPosition(0);  // a text too long for the box shows its start, not its end
 }
 
-TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {}
-
-bool TStatusBar::event(QEvent* event)
-{
-    ApplyLayoutProperty(this, event);
-    if (PolishLater(this, event)) return true;
-    return QStatusBar::event(event);
-}
+TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) { UseLayoutProperties(this); }
 
 std::string TStatusBar::SimpleText() const { return FromQt(currentMessage()); }
 

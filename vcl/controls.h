@@ -1,8 +1,8 @@
 #pragma once
 // The controls of the windowing layer: thin classes over Qt's widgets that
 // read and write their texts as std::string (UTF-8), raise their events
-// through the application's guard, and take their fonts and colours from the
-// layout's properties (see forms.h). The Qt Designer layouts promote their
+// through the application's guard, and take their fonts, colours and
+// pictures from the layout's properties (see graphics.h). The Qt Designer layouts promote their
 // widgets to these classes.
 
 #include <QLabel>
@@ -12,20 +12,17 @@
 
 #include <string>
 
-#include "vcl/forms.h"
+#include "vcl/classes.h"
 
-// A caption. With AutoSize (the default) the label grows to fit its text in
-// its font, keeping its top-left corner, so that no caption is ever clipped;
-// it never shrinks below its layout size, and where the window's edge stops
-// it the caption is drawn condensed.
+// A caption. The label grows to fit its text in its font, keeping its
+// top-left corner, so that no caption is ever clipped; it never shrinks below
+// its layout size, and where the window's edge stops it the caption is drawn
+// condensed.
 class TLabel : public QLabel {
     Q_OBJECT
 
 public:
     explicit TLabel(QWidget* parent = nullptr);
-
-    void SetCaption(const std::string& caption);
-    void SetAutoSize(bool autoSize);
 
 protected:
     bool event(QEvent* event) override;
@@ -33,7 +30,6 @@ protected:
 private:
     void AdjustBounds();
 
-    bool autoSize_ = true;
     bool adjusting_ = false;
     QSize layoutSize_;
 };
@@ -49,7 +45,6 @@ public:
     TNotifyEvent OnClick;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 
@@ -76,9 +71,6 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);
     bool ReadOnly() const { return isReadOnly(); }
-
-protected:
-    bool event(QEvent* event) override;
 };
 
 // A status bar with one simple panel whose text is set.
@@ -90,7 +82,4 @@ public:
 
     std::string SimpleText() const;
     void SetSimpleText(const std::string& text);
-
-protected:
-    bool event(QEvent* event) override;
 };

@@ -5,9 +5,10 @@
 # carries its copyright, changelog and manual page, and that lintian finds
 # no error and no warning in it.
 #
-#   deb_test.sh BUILD_DIR
+#   deb_test.sh BUILD_DIR FONT_PACKAGES_LIST
 set -euo pipefail
 build=$(cd "$1" && pwd)
+fonts=$(grep '^[a-z0-9]' "$2")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -26,8 +27,7 @@ icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "$root/usr/share/metainfo/$icon_name.metainfo.xml" ] || fail "no metainfo for $icon_name"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 fonts-liberation fonts-dejavu-core \
-              fonts-routed-gothic fonts-league-spartan; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 $fonts; do
   grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 file "$root/usr/bin/$exec_name" | grep -q 'not stripped' && fail "the packaged binary is not stripped"

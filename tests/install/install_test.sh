@@ -3,16 +3,16 @@
 # user, and checks the desktop entry, icons and metainfo with the desktop's
 # own validators.
 #
-#   install_test.sh BUILD_DIR
+#   install_test.sh BUILD_DIR DESKTOP_ID
 set -euo pipefail
 build=$1
+id=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 DESTDIR="$scratch" cmake --install "$build" --prefix /usr >/dev/null
 root="$scratch/usr"
-id=io.github.quenlor.FractionCalculator
 desktop="$root/share/applications/$id.desktop"
 metainfo="$root/share/metainfo/$id.metainfo.xml"
 

@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(Application->MainForm(), FractionForm);
         QVERIFY(!QApplication::windowIcon().isNull());  // the application icon, MAINICON
         // The desktop entry's id, which is also the Wayland app id.
-        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.quenlor.FractionCalculator"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(FRACTION_APP_ID));
         QCOMPARE(AboutAuthor->pos(), QPoint(75, 75));
         QCOMPARE(ExitBox->pos(), QPoint(322, 276));
         Click(FractionForm, "BitBtn1");

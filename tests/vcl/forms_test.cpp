@@ -33,6 +33,10 @@ public:
         button->setObjectName(QStringLiteral("button"));
         label = new TLabel(this);
         label->setGeometry(10, 10, 40, 12);
+        label->setText(QStringLiteral("A caption far too long for forty pixels"));
+        shortLabel = new TLabel(this);
+        shortLabel->setGeometry(10, 60, 40, 12);
+        shortLabel->setText(QStringLiteral("A"));
         edit = new TEdit(this);
         edit->setGeometry(10, 30, 60, 20);
         status = new TStatusBar(this);
@@ -50,6 +54,7 @@ public:
 
     TButton* button;
     TLabel* label;
+    TLabel* shortLabel;
     TEdit* edit;
     TStatusBar* status;
     bool createdVisible = true;
@@ -61,8 +66,8 @@ class FormsTest : public QObject {
     Q_OBJECT
 
     std::vector<std::string> shown_;
-    TestForm* first_ = nullptr;
-    TestForm* second_ = nullptr;
+    QPointer<TestForm> first_;
+    QPointer<TestForm> second_;
 
 private slots:
     void init()
@@ -220,15 +225,11 @@ private slots:
     {
         Application->CreateForm(first_);
         TLabel* label = first_->label;
-        label->SetCaption("A caption far too long for forty pixels");
         QVERIFY(label->width() >= QFontMetrics(label->font()).horizontalAdvance(label->text()));
         QCOMPARE(label->pos(), QPoint(10, 10));
-        label->SetCaption("A");
-        QCOMPARE(label->size(), QSize(40, 12).expandedTo(label->sizeHint()));
-        QCOMPARE(label->width(), 40);
-        label->SetAutoSize(false);
-        label->SetCaption("Another caption far too long for forty pixels");
-        QCOMPARE(label->width(), 40);
+        TLabel* shortLabel = first_->shortLabel;
+        QCOMPARE(shortLabel->size(), QSize(40, 12).expandedTo(shortLabel->sizeHint()));
+        QCOMPARE(shortLabel->width(), 40);
     }
 
     void editTextsAreUtf8AndShowTheirStart()

@@ -1,0 +1,135 @@
+#include "vcl/startup.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#ifdef FRACTION_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+#ifdef FRACTION_SESSION_BUS
+#include <QDBusConnection>
+#endif
+
+namespace {
+
+// Without a display Qt would abort with a message about platform plugins;
+// say plainly what is missing instead.
+void RequireGraphicalSession(const TProgramInfo& program)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID)
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return;
+    std::fprintf(stderr, "%s: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set).\n%s",
+                 program.name.c_str(), program.noDisplayHint.c_str());
+    std::exit(1);
+#else
+    static_cast<void>(program);
+#endif
+}
+
+// While the toolkit starts: Qt ends the process with a fatal message about
+// platform plugins when it cannot open the display it was given. Say plainly
+// which display could not be opened, and end with 1, instead. Other messages
+// are held back until the start is known to have worked, so that the
+// plugins' own complaints do not come before the plain one.
+struct StartWatch {
+    const TProgramInfo* program = nullptr;
+    QtMessageHandler previous = nullptr;
+    std::vector<std::tuple<QtMsgType, std::string, QString>> held;  // type, category, text
+};
+StartWatch startWatch;
+
+// Ends the watch: Qt's own handler again, and the messages held until now.
+void EndWatch()
+{
+    qInstallMessageHandler(startWatch.previous);
+    for (const auto& [type, category, text] : startWatch.held)
+        qt_message_output(type, QMessageLogContext(nullptr, 0, nullptr, category.c_str()), text);
+    startWatch = {};
+}
+
+void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        startWatch.held.emplace_back(type, context.category != nullptr ? context.category : "", message);
+        return;
+    }
+    if (!message.contains(QLatin1String("platform plugin"))) {
+        // Some other fault: Qt's own words, and what came before them.
+        EndWatch();
+        qt_message_output(type, context, message);
+        return;
+    }
+    std::string named;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        if (!named.empty()) named += " or ";
+        named += std::string(variable) + " (\"" + value + "\")";
+    }
+    std::fprintf(stderr, "%s: cannot open the display named in %s: no display server answers there.\n",
+                 startWatch.program->name.c_str(), named.empty() ? "the environment" : named.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Ends before the toolkit, which it connects through.
+std::jthread sessionBus;
+
+}  // namespace
+
+std::unique_ptr<QApplication> StartToolkit(const TProgramInfo& program)
+{
+    RequireGraphicalSession(program);
+    // The toolkit gets the program's name only; the user's arguments are
+    // not the toolkit's to read. QApplication keeps these for its lifetime.
+    static std::string name;
+    static int argc = 1;
+    static char* argv[] = {nullptr, nullptr};
+    name = program.name;
+    argv[0] = name.data();
+    startWatch.program = &program;
+    startWatch.previous = qInstallMessageHandler(WatchStart);
+    std::unique_ptr<QApplication> application;
+    {
+#ifdef FRACTION_FONTCONFIG
+        // Qt reads the system's font configuration (its files and the font
+        // caches) when the first window asks for a font. That takes about as
+        // long as connecting to the display, so a second thread reads it
+        // meanwhile, and the toolkit finds it read.
+        const std::jthread fontConfiguration([] { FcInit(); });
+#endif
+        application = std::make_unique<QApplication>(argc, argv);
+    }
+    EndWatch();
+    return application;
+}
+
+void ConnectSessionBusMeanwhile()
+{
+#ifdef FRACTION_SESSION_BUS
+    // On X11 and Wayland, Qt's accessibility bridge connects to the session
+    // bus when the first control reports a change, and the main thread waits
+    // for that connection: a while where the bus must first be started. A
+    // second thread connects while the main thread builds the windows, and
+    // the bridge finds the connection made.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
+        sessionBus = std::jthread([] { QDBusConnection::sessionBus(); });
+#endif
+}
+
+void EndWarmUps()
+{
+    if (sessionBus.joinable()) sessionBus.join();
+}
