@@ -26,13 +26,11 @@ for f in "$probe" "$build/bench/bare_window" "$build/app/fraction-calculator"; d
   [ -x "$f" ] || { echo "startup.sh: $f is missing; build with -DFRACTION_BENCHMARKS=ON first" >&2; exit 1; }
 done
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null & echo "pid $!")
-read -r _ xvfb_pid <&3
-read -r display_number <&3
+# shellcheck source=../scripts/xvfb.sh
+. "$(dirname "$0")/../scripts/xvfb.sh"
+start_xvfb
 scratch=$(mktemp -d)
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
-export DISPLAY=":$display_number"
-unset QT_QPA_PLATFORM
 
 names=(calculator bare caption)
 commands=("$build/app/fraction-calculator" "$build/bench/bare_window" "$build/bench/bare_window caption")

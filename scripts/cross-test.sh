@@ -35,12 +35,9 @@ for target in "${targets[@]}"; do
     mkdir -p "$(dirname "$WINEPREFIX")"
     wineboot --init >/dev/null 2>&1 || true
   fi
-  generator=()
-  [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
-  cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$chain.cmake" \
-    -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DFRACTION_GUI=OFF -DFRACTION_BENCHMARKS=OFF -DFRACTION_WERROR=ON \
-    -DFRACTION_GTEST_SOURCE=/usr/src/googletest >/dev/null
-  cmake --build "$dir" --parallel
+  BUILD_DIR=$dir bash scripts/build.sh -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$chain.cmake" \
+    -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DFRACTION_GUI=OFF -DFRACTION_BENCHMARKS=OFF \
+    -DFRACTION_WERROR=ON -DFRACTION_GTEST_SOURCE=/usr/src/googletest
   ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" || status=1
 done
 exit $status

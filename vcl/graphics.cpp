@@ -32,6 +32,27 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QString& colour)
     widget->setPalette(palette);
 }
 
+// The family to draw a layout's font family in: the family itself where the
+// system has it, else its stand-in.
+QString DrawnFamily(const QString& family)
+{
+    for (const auto& [named, drawn] : families.drawn)
+        if (named == family) return drawn;
+    // Asking Qt for a family the system lacks makes it search every installed
+    // font for the nearest one, for each style and size; naming the stand-in
+    // straight away skips that search.
+    // The installed families, as listed: asking about each by name instead
+    // would have fontconfig resolve it as an alias, at a cost every time.
+    if (families.installed.isEmpty()) families.installed = QFontDatabase::families();
+    QString drawn = family;
+    if (!families.installed.contains(family, Qt::CaseInsensitive)) {
+        for (const auto& [named, standIn] : families.standIns)
+            if (named == family) drawn = standIn;
+    }
+    families.drawn.emplace_back(family, drawn);
+    return drawn;
+}
+
 class LayoutProperties : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -96,25 +117,6 @@ void SetFontStandIns(const std::vector<std::pair<std::string, std::string>>& sta
         QFont::insertSubstitution(QString::fromStdString(family), QString::fromStdString(standIn));
         families.standIns.emplace_back(QString::fromStdString(family), QString::fromStdString(standIn));
     }
-}
-
-QString DrawnFamily(const QString& family)
-{
-    for (const auto& [named, drawn] : families.drawn)
-        if (named == family) return drawn;
-    // Asking Qt for a family the system lacks makes it search every installed
-    // font for the nearest one, for each style and size; naming the stand-in
-    // straight away skips that search.
-    // The installed families, as listed: asking about each by name instead
-    // would have fontconfig resolve it as an alias, at a cost every time.
-    if (families.installed.isEmpty()) families.installed = QFontDatabase::families();
-    QString drawn = family;
-    if (!families.installed.contains(family, Qt::CaseInsensitive)) {
-        for (const auto& [named, standIn] : families.standIns)
-            if (named == family) drawn = standIn;
-    }
-    families.drawn.emplace_back(family, drawn);
-    return drawn;
 }
 
 void SetLayoutFont(QWidget* widget, const QString& described)

@@ -51,10 +51,6 @@ std::optional<TFontDescription> ParseFontDescription(const QString& described);
 // pairs; replaces those given before.
 void SetFontStandIns(const std::vector<std::pair<std::string, std::string>>& standIns);
 
-// The family to draw a layout's font family in: the family itself where the
-// system has it, else its stand-in.
-QString DrawnFamily(const QString& family);
-
 // Gives `widget` the font a Font property describes, in the family it is
 // drawn in; a description outside the grammar is reported and changes nothing.
 void SetLayoutFont(QWidget* widget, const QString& described);

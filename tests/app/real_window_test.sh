@@ -15,9 +15,9 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 scratch=$(mktemp -d)
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$scratch/xvfb.log" & echo "pid $!")
-read -r _ xvfb_pid <&3
-read -r display_number <&3
+# shellcheck source=../../scripts/xvfb.sh
+. "$(dirname "$0")/../../scripts/xvfb.sh"
+start_xvfb "$scratch/xvfb.log"
 app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
@@ -25,8 +25,6 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-export DISPLAY=":$display_number"
-unset QT_QPA_PLATFORM
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Waits for a window to be on screen and prints its id.

@@ -14,22 +14,30 @@
 #include <string>
 #include <vector>
 
+#include "tests/click_cases.h"
 #include "tests/numeric_locale.h"
+#include "tests/status_messages.h"
 #include "tests/ui/layout_font.h"
-#include "ui/prog6.h"
-#include "ui/program.h"
+#include "tests/ui/window_fixture.h"
 #include "vcl/controls.h"
-#include "vcl/forms.h"
+
+Q_DECLARE_METATYPE(ClickCase)
 
 namespace {
 
-const QString kA = QStringLiteral(
-    "Hey person!  You must be a beginner!  In order to compute two fractions, you MUST put in values!");
-const QString kB = QStringLiteral(
-    "Captain Varnok peers at you with pronounced irritation!  'Put a value in the left box, Ensign!'");
-const QString kC = QStringLiteral(
-    "The ghost of Sir Bastimor blurs into being!  'PUT A VALUE IN THE RIGHT BOX!  Or suffer my great wrath!'");
-const QString kD = QStringLiteral("RESULT IS DISPLAYED ABOVE!  Thank you for using Quenlor's Fraction Calculator!");
+const QString kA = QString::fromStdString(status::kBothEmpty);
+const QString kD = QString::fromStdString(status::kResultShown);
+
+const char* ButtonFor(Operation operation)
+{
+    switch (operation) {
+    case Operation::Add: return "AddButton";
+    case Operation::Subtract: return "SubButton";
+    case Operation::Multiply: return "MultButton";
+    case Operation::Divide: return "DivButton";
+    }
+    return "";
+}
 
 }  // namespace
 
@@ -43,9 +51,7 @@ private:
     template <class Control>
     Control* Find(const char* name)
     {
-        auto* control = FractionForm->findChild<Control*>(QString::fromLatin1(name));
-        if (control == nullptr) qFatal("no control %s", name);
-        return control;
+        return fixture::Find<Control>(FractionForm, name);
     }
     TEdit* Box(const char* name) { return Find<TEdit>(name); }
     QString Status() { return Find<TStatusBar>("ErrorBar")->currentMessage(); }
@@ -68,14 +74,24 @@ private:
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     }
 
+    // Typed where a keyboard can type it, else pasted.
+    void Enter(const char* box, const QString& text)
+    {
+        bool typable = true;
+        for (const QChar c : text) typable = typable && c.unicode() >= 0x20 && c.unicode() < 0x7F;
+        if (typable)
+            Type(box, text);
+        else
+            Paste(box, text);
+    }
+
 private slots:
     void init()
     {
-        Application->Title = "Fraction Calculator";
-        Application->Initialize(FractionCalculatorProgram());
+        fixture::Initialize();
         shown_.clear();
         Application->OnException = [this](const std::exception& e) { shown_.emplace_back(e.what()); };
-        Application->CreateForm(FractionForm);
+        fixture::StartWindows();
     }
 
     void cleanup()
@@ -271,66 +287,32 @@ private slots:
 
     void operationsFromTypingAndClicks_data()
     {
-        QTest::addColumn<QString>("left");
-        QTest::addColumn<QString>("right");
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<QString>("decimal");
-        QTest::addColumn<QString>("error");  // empty: none shown
-
-        // Before each row the window shows 5 / 6 and 0.833333333333333.
-        const QString kept5 = QStringLiteral("5 / 6");
-        const QString keptDecimal = QStringLiteral("0.833333333333333");
-        QTest::newRow("both empty") << "" << "" << "AddButton" << kA << kept5 << keptDecimal << "";
-        QTest::newRow("left empty") << "" << "1/2" << "SubButton" << kB << kept5 << keptDecimal << "";
-        QTest::newRow("right empty") << "1/2" << "" << "MultButton" << kC << kept5 << keptDecimal << "";
-        QTest::newRow("blank left is filled") << " " << "1/2" << "AddButton" << kD << "1 / 2" << "0.5" << "";
-        QTest::newRow("1/2 + 1/3") << "1/2" << "1/3" << "AddButton" << kD << "5 / 6" << "0.833333333333333" << "";
-        QTest::newRow("1/2 - 1/3") << "1/2" << "1/3" << "SubButton" << kD << "1 / 6" << "0.166666666666667" << "";
-        QTest::newRow("1/2 * 1/3") << "1/2" << "1/3" << "MultButton" << kD << "1 / 6" << "0.166666666666667" << "";
-        QTest::newRow("1/2 / 1/3") << "1/2" << "1/3" << "DivButton" << kD << "3 / 2" << "1.5" << "";
-        QTest::newRow("1/3 - 1/2") << "1/3" << "1/2" << "SubButton" << kD << "-1 / 6" << "-0.166666666666667"
-                                   << "";
-        QTest::newRow("1/-2 + 0/1") << "1/-2" << "0/1" << "AddButton" << kD << "1 / -2" << "-0.5" << "";
-        QTest::newRow("6/8 * 0/5") << "6/8" << "0/5" << "MultButton" << kD << "0 / 1" << "0" << "";
-        QTest::newRow("1/2 / 0/3") << "1/2" << "0/3" << "DivButton" << kD << "1 / 0" << keptDecimal
-                                   << "Floating point division by zero";
-        QTest::newRow("bad text") << "5/" << "1/2" << "AddButton" << kD << kept5 << keptDecimal
-                                  << "Left Fraction: '5/' is not a valid fraction";
-        QTest::newRow("out of range")
-            << "99999999999" << "1/2" << "AddButton" << kD << kept5 << keptDecimal
-            << "Left Fraction: '99999999999' is out of range: numbers must lie between -2147483648 and 2147483647";
-        QTest::newRow("overflow") << "50000" << "50000" << "MultButton" << kD << kept5 << keptDecimal
-                                  << "Integer overflow: the result does not fit in 32-bit numbers";
+        QTest::addColumn<ClickCase>("click");
+        for (const ClickCase& c : ClickCases()) QTest::newRow(c.name) << c;
     }
 
     void operationsFromTypingAndClicks()
     {
-        QFETCH(QString, left);
-        QFETCH(QString, right);
-        QFETCH(QString, button);
-        QFETCH(QString, status);
-        QFETCH(QString, answer);
-        QFETCH(QString, decimal);
-        QFETCH(QString, error);
-
+        QFETCH(ClickCase, click);
+        // Before each row the window shows 5 / 6 and 0.833333333333333.
         Type("LeftBox", "1/2");
         Type("RightBox", "1/3");
         Click("AddButton");
         QVERIFY(shown_.empty());
 
-        Type("LeftBox", left);
-        Type("RightBox", right);
-        Click(button.toLatin1().constData());
-        QCOMPARE(Status(), status);
-        QCOMPARE(Box("AnswerBox")->text(), answer);
-        QCOMPARE(Box("floatBox")->text(), decimal);
-        if (error.isEmpty()) {
+        const QString left = QString::fromStdString(click.left);
+        const QString right = QString::fromStdString(click.right);
+        Enter("LeftBox", left);
+        Enter("RightBox", right);
+        Click(ButtonFor(click.operation));
+        QCOMPARE(Status(), QString::fromStdString(click.status));
+        QCOMPARE(Box("AnswerBox")->text(), QString::fromStdString(click.answer.value_or("5 / 6")));
+        QCOMPARE(Box("floatBox")->text(), QString::fromStdString(click.decimal.value_or("0.833333333333333")));
+        if (click.message.empty()) {
             QVERIFY(shown_.empty());
         } else {
             QCOMPARE(shown_.size(), std::size_t{1});
-            QCOMPARE(QString::fromStdString(shown_.front()), error);
+            QCOMPARE(QString::fromStdString(shown_.front()), QString::fromStdString(click.message));
         }
         QCOMPARE(Box("LeftBox")->text(), left);
         QCOMPARE(Box("RightBox")->text(), right);

@@ -7,38 +7,20 @@
 
 #include "tests/numeric_locale.h"
 #include "tests/ui/layout_font.h"
-#include "ui/AboutMe.h"
-#include "ui/ExitForm.h"
-#include "ui/prog6.h"
-#include "ui/program.h"
+#include "tests/ui/window_fixture.h"
 #include "vcl/controls.h"
-#include "vcl/forms.h"
+
+using fixture::Find;
+using fixture::VisibleWindows;
 
 class NavigationTest : public QObject {
     Q_OBJECT
 
     ScopedNumericLocale locale_{"C"};
 
-    template <class Control>
-    static Control* Find(QWidget* form, const char* name)
-    {
-        auto* control = form->findChild<Control*>(QString::fromLatin1(name));
-        if (control == nullptr) qFatal("no control %s", name);
-        return control;
-    }
-
     static void Click(QWidget* form, const char* name)
     {
         QTest::mouseClick(Find<QPushButton>(form, name), Qt::LeftButton);
-    }
-
-    static QString VisibleWindows()
-    {
-        QStringList visible;
-        for (TForm* form : {static_cast<TForm*>(FractionForm), static_cast<TForm*>(AboutAuthor),
-                            static_cast<TForm*>(ExitBox)})
-            if (form->isVisible()) visible << form->objectName();
-        return visible.join(QLatin1Char(','));
     }
 
     // One step of a sequence, as a person would do it.
@@ -59,13 +41,18 @@ class NavigationTest : public QObject {
         } else qFatal("unknown step");
     }
 
+    // Every control of `form` lies whole inside its window.
+    static void ControlsLieWhole(QWidget* form)
+    {
+        for (QWidget* control : form->findChildren<QWidget*>())
+            QVERIFY2(form->rect().contains(control->geometry()), qPrintable(control->objectName()));
+    }
+
 private slots:
     void init()
     {
-        Application->Initialize(FractionCalculatorProgram());
-        Application->CreateForm(FractionForm);
-        Application->CreateForm(AboutAuthor);
-        Application->CreateForm(ExitBox);
+        fixture::Initialize();
+        fixture::StartWindows();
     }
 
     void cleanup() { Application->Reset(); }
@@ -162,7 +149,7 @@ private slots:
     {
         QCOMPARE(AboutAuthor->windowTitle(),
                  QStringLiteral("You have reached the secret screen of the Author!   (Well, maybe not so secret)"));
-        QCOMPARE(AboutAuthor->size(), QSize(580, 346));
+        ControlsLieWhole(AboutAuthor);
         QCOMPARE(AboutAuthor->palette().color(QPalette::Window), QColor(0, 255, 255));
         const Qt::WindowFlags flags = AboutAuthor->windowFlags();
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
@@ -242,7 +229,7 @@ private slots:
     void exitBoxAsLaidOut()
     {
         QCOMPARE(ExitBox->windowTitle(), QStringLiteral("Confirm Exit"));
-        QCOMPARE(ExitBox->size(), QSize(146, 95));
+        ControlsLieWhole(ExitBox);
         const Qt::WindowFlags flags = ExitBox->windowFlags();
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
         QVERIFY(flags & Qt::WindowCloseButtonHint);

@@ -17,12 +17,11 @@
 #include <map>
 
 #include "tests/numeric_locale.h"
-#include "ui/AboutMe.h"
-#include "ui/ExitForm.h"
-#include "ui/prog6.h"
-#include "ui/program.h"
+#include "tests/status_messages.h"
+#include "tests/ui/window_fixture.h"
 #include "vcl/controls.h"
-#include "vcl/forms.h"
+
+using fixture::Find;
 
 namespace {
 
@@ -85,25 +84,12 @@ class ReadabilityTest : public QObject {
     ScopedNumericLocale locale_{"C"};
     QPalette desktop_;
 
-    template <class Control>
-    static Control* Find(QWidget* form, const char* name)
-    {
-        auto* control = form->findChild<Control*>(QString::fromLatin1(name));
-        if (control == nullptr) qFatal("no control %s", name);
-        return control;
-    }
-
-    static void Start()
-    {
-        Application->CreateForm(FractionForm);
-        Application->CreateForm(AboutAuthor);
-        Application->CreateForm(ExitBox);
-    }
+    static void Start() { fixture::StartWindows(); }
 
 private slots:
     void initTestCase()
     {
-        Application->Initialize(FractionCalculatorProgram());
+        fixture::Initialize();
         desktop_ = QApplication::palette();
     }
 
@@ -132,8 +118,7 @@ private slots:
         AboutAuthor->Show();
         ExitBox->Show();
 
-        for (TForm* form : {static_cast<TForm*>(FractionForm), static_cast<TForm*>(AboutAuthor),
-                            static_cast<TForm*>(ExitBox)}) {
+        for (TForm* form : fixture::Forms()) {
             const QImage picture = form->grab().toImage();
             const qreal scale = picture.devicePixelRatio();
             for (QWidget* control : form->findChildren<QWidget*>()) {
@@ -213,20 +198,17 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, visibleAfter);
         Start();
-        TForm* form = window == "FractionForm" ? static_cast<TForm*>(FractionForm)
-                      : window == "AboutAuthor" ? static_cast<TForm*>(AboutAuthor)
-                                                : static_cast<TForm*>(ExitBox);
+        TForm* form = nullptr;
+        for (TForm* f : fixture::Forms())
+            if (f->objectName() == window) form = f;
         if (form == AboutAuthor) QTest::mouseClick(Find<QPushButton>(FractionForm, "BitBtn1"), Qt::LeftButton);
         form->Show();
         auto* target = Find<QPushButton>(form, button.toLatin1().constData());
         QTest::keyClick(target, Qt::Key_Return);
-        QStringList visible;
-        for (TForm* f : {static_cast<TForm*>(FractionForm), static_cast<TForm*>(AboutAuthor),
-                         static_cast<TForm*>(ExitBox)})
-            if (f->isVisible()) visible << f->objectName();
-        QCOMPARE(visible.join(','), visibleAfter);
+        QCOMPARE(fixture::VisibleWindows(), visibleAfter);
         if (button == "AddButton")
-            QCOMPARE(Find<TStatusBar>(FractionForm, "ErrorBar")->currentMessage().left(10), QStringLiteral("Hey person"));
+            QCOMPARE(Find<TStatusBar>(FractionForm, "ErrorBar")->currentMessage(),
+                     QString::fromStdString(status::kBothEmpty));
     }
 
     void returnInAFractionBoxDoesNothing()
@@ -280,8 +262,7 @@ private slots:
         QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("About Me!"));
         QCOMPARE(picture->text(QAccessible::Description), QStringLiteral("Who's the Author?!"));
 
-        for (TForm* form : {static_cast<TForm*>(FractionForm), static_cast<TForm*>(AboutAuthor),
-                            static_cast<TForm*>(ExitBox)}) {
+        for (TForm* form : fixture::Forms()) {
             QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
             QVERIFY(window != nullptr);
             QCOMPARE(window->role(), QAccessible::Window);
@@ -317,6 +298,9 @@ private slots:
         QTest::mouseClick(Find<QPushButton>(AboutAuthor, "Return"), Qt::LeftButton);
         QVERIFY(ExitBox->isVisible());
         QCOMPARE(ExitBox->windowHandle()->transientParent(), FractionForm->windowHandle());
+        // Qt's own show() follows the same order as the layer's Show().
+        AboutAuthor->show();
+        QCOMPARE(ExitBox->windowHandle()->transientParent(), AboutAuthor->windowHandle());
     }
 
     void errorBoxBelongsToItsWindow()
@@ -343,10 +327,11 @@ private slots:
     void authorWindowKeepsItsLaidOutSize()
     {
         Start();
-        QCOMPARE(AboutAuthor->minimumSize(), QSize(580, 346));
-        QVERIFY(AboutAuthor->maximumSize().width() > 580);
-        AboutAuthor->resize(300, 200);
-        QCOMPARE(AboutAuthor->size(), QSize(580, 346));
+        const QSize laidOut = AboutAuthor->size();
+        QCOMPARE(AboutAuthor->minimumSize(), laidOut);
+        QVERIFY(AboutAuthor->maximumSize().width() > laidOut.width());
+        AboutAuthor->resize(laidOut / 2);
+        QCOMPARE(AboutAuthor->size(), laidOut);
     }
 
     void picturesForDenseScreens()

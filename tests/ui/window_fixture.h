@@ -1,0 +1,47 @@
+#pragma once
+// The calculator's three windows as a test meets them: started as the
+// program starts them, their controls found by name.
+
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+
+#include "ui/AboutMe.h"
+#include "ui/ExitForm.h"
+#include "ui/prog6.h"
+#include "ui/program.h"
+#include "vcl/forms.h"
+
+namespace fixture {
+
+// Prepares the application as the program does; once per test program.
+inline void Initialize()
+{
+    Application->Title = "Fraction Calculator";
+    Application->Initialize(FractionCalculatorProgram());
+}
+
+// The three windows, made as the program makes them.
+inline void StartWindows() { CreateFractionCalculatorForms(); }
+
+inline QList<TForm*> Forms() { return {FractionForm.data(), AboutAuthor.data(), ExitBox.data()}; }
+
+// The control of `form` with that name; a missing one ends the test program.
+template <class Control = QWidget>
+Control* Find(QWidget* form, const QString& name)
+{
+    auto* control = form->findChild<Control*>(name);
+    if (control == nullptr) qFatal("no control %s in %s", qPrintable(name), qPrintable(form->objectName()));
+    return control;
+}
+
+// The forms on screen, by name, in the order the program makes them.
+inline QString VisibleWindows()
+{
+    QStringList visible;
+    for (TForm* form : Forms())
+        if (form->isVisible()) visible << form->objectName();
+    return visible.join(QLatin1Char(','));
+}
+
+}  // namespace fixture
