@@ -48,11 +48,12 @@ std::uint64_t GreatestCommonDivisor(std::uint64_t a, std::uint64_t b)
     return a;
 }
 
-// Lowest terms, signs untouched. Returns false, changing nothing, for a
-// non-zero numerator over zero; a zero numerator becomes 0/1.
+// Lowest terms, signs untouched. Returns false, changing nothing, for any
+// fraction over zero, which has no value to reduce; a zero numerator over
+// anything else becomes 0/1.
 bool LowestTerms(Wide& num, Wide& den)
 {
-    if (num.magnitude != 0 && den.magnitude == 0) return false;
+    if (den.magnitude == 0) return false;
     if (num.magnitude == 0) {
         num = {false, 0};
         den = {false, 1};
@@ -131,59 +132,53 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// One piece as atol reads it: blanks, an optional sign, digits up to the first
-// non-digit; no digits read as 0. Values outside the 32-bit range are refused.
-std::int32_t ReadInteger(std::string_view piece, std::string_view wholeText)
-{
-    std::size_t i = 0;
-    while (i < piece.size() && IsBlank(piece[i])) ++i;
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One number of a fraction text, as read; its range is checked once the
+// whole text is known to be a fraction.
+struct Number {
     bool negative = false;
-    if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) negative = piece[i++] == '-';
-    std::uint64_t magnitude = 0;
-    for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i) {
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(piece[i] - '0');
-        if (magnitude > kLargestNegative) break;  // out of range already; stop before it can wrap
-    }
-    const Wide value{negative, magnitude};
-    if (!Fits(value))
-        throw EConvertError(Quoted(wholeText) +
-                            " is out of range: numbers must lie between -2147483648 and 2147483647");
-    return Narrowed(value);
+    std::uint64_t magnitude = 0;  // stops growing once past the 32-bit range
+};
+
+// Reads one number of a fraction text at `i`: blanks, an optional sign, one
+// or more digits, blanks. Returns false when the text there is not one.
+bool ReadNumber(std::string_view text, std::size_t& i, Number& number)
+{
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
+    if (i == text.size() || !IsDigit(text[i])) return false;
+    for (; i < text.size() && IsDigit(text[i]); ++i)
+        if (number.magnitude <= kLargestNegative)
+            number.magnitude = number.magnitude * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    return true;
 }
 
 }  // namespace
 
 bool Fraction::Parse(std::string text)
 {
+    // A number, and optionally "/" and a second number; nothing else, so
+    // that no text is ever read as a number near the one it looks like.
     const std::string_view all(text);
-    const std::size_t firstSlash = all.find('/');
-    if (firstSlash == std::string_view::npos) {
-        // A whole number.
-        numerator = ReadInteger(all, all);
-        denominator = 1;
-        return Reduce();
+    std::size_t i = 0;
+    Number n;
+    Number d{false, 1};
+    bool read = ReadNumber(all, i, n);
+    if (read && i < all.size()) {
+        read = all[i++] == '/';
+        d = {};
+        read = read && ReadNumber(all, i, d) && i == all.size();
     }
-
-    // Pieces as strtok cuts them with the delimiter "/": leading slashes are
-    // skipped, a run of slashes is one separator, pieces past the second are
-    // ignored.
-    std::string_view pieces[2];
-    int found = 0;
-    std::size_t pos = 0;
-    while (found < 2) {
-        pos = all.find_first_not_of('/', pos);
-        if (pos == std::string_view::npos) break;
-        const std::size_t stop = all.find('/', pos);
-        pieces[found++] = all.substr(pos, stop == std::string_view::npos ? all.size() - pos : stop - pos);
-        if (stop == std::string_view::npos) break;
-        pos = stop;
-    }
-    if (found < 2) throw EConvertError(Quoted(all) + " is not a valid fraction");
-
-    const std::int32_t n = ReadInteger(pieces[0], all);
-    const std::int32_t d = ReadInteger(pieces[1], all);
-    numerator = n;
-    denominator = d;
+    if (!read)
+        throw EConvertError(Quoted(all) + " is not a fraction; type one such as 3/4, or a whole number such as 5");
+    for (const Number& number : {n, d})
+        if (!Fits({number.negative, number.magnitude}))
+            throw EConvertError(Quoted(all) +
+                                " is out of range: numbers must lie between -2147483648 and 2147483647");
+    numerator = Narrowed({n.negative, n.magnitude});
+    denominator = Narrowed({d.negative, d.magnitude});
     return Reduce();
 }
 
@@ -228,5 +223,8 @@ Fraction Fraction::operator*(Fraction right) const
 
 Fraction Fraction::operator/(Fraction right) const
 {
+    // Dividing by n/0 would put its zero into the numerator, and a number
+    // divided by something without a value would look like one.
+    if (right.denominator == 0 && right.numerator != 0) throw EZeroDivide("Floating point division by zero");
     return Reduced(Product(numerator, right.denominator), Product(denominator, right.numerator));
 }

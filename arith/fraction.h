@@ -4,8 +4,9 @@
 // Invariant after a successful Reduce: the members have no common divisor
 // above 1, and a zero numerator comes with denominator 1. Signs are kept as
 // they were read or computed: 1/-2 stays 1/-2 and -6/-8 reduces to -3/-4.
-// A non-zero numerator over zero (5/0) is a legal value that Reduce leaves
-// alone.
+// A fraction over zero (5/0, 0/0) is a legal state without a value: Reduce
+// leaves it alone, and whatever is computed from it is over zero too, or an
+// error.
 
 #include <cstdint>
 #include <string>
@@ -19,15 +20,16 @@ public:
     // Takes the members as given; does not reduce.
     constexpr Fraction(std::int32_t n, std::int32_t d) : numerator(n), denominator(d) {}
 
-    // Reads "numerator/denominator" (pieces split at runs of "/", each read as
-    // a decimal integer after optional blanks and sign, up to the first
-    // non-digit), or a whole number when the text holds no "/", then reduces.
-    // Returns what Reduce returns. Throws EConvertError when a piece is missing
-    // or a value lies outside the 32-bit range.
+    // Reads a whole number or "numerator/denominator": blanks, an optional
+    // sign, one or more decimal digits, blanks; then, optionally, one "/" and
+    // the same again. Blanks are space, tab, line feed, vertical tab, form
+    // feed and carriage return. Then reduces, and returns what Reduce returns.
+    // Throws EConvertError for any other text, and for a number outside the
+    // 32-bit range.
     bool Parse(std::string text);
 
     // Brings the fraction to lowest terms; returns false, changing nothing,
-    // for a non-zero numerator over zero.
+    // for a fraction over zero.
     bool Reduce();
 
     // "numerator / denominator", such as "5 / 6" or "1 / -2".
@@ -39,7 +41,7 @@ public:
 
     // The object is the left operand. The exact result is reduced and then
     // returned; EIntOverflow is thrown when a reduced member does not fit in
-    // 32 bits.
+    // 32 bits. Dividing by a non-zero numerator over zero throws EZeroDivide.
     Fraction operator+(Fraction right) const;
     Fraction operator-(Fraction right) const;
     Fraction operator*(Fraction right) const;

@@ -9,8 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,56 +29,36 @@ void Require(bool condition)
     if (!condition) std::abort();
 }
 
-// Lowest terms, or a non-zero numerator over zero, which reduction leaves.
+// Lowest terms, or anything over zero, which reduction leaves.
 void RequireWellFormed(const Fraction& f)
 {
+    if (f.denominator == 0) return;
     if (f.numerator == 0) {
         Require(f.denominator == 1);
-    } else if (f.denominator != 0) {
+    } else {
         Require(exact::Gcd(exact::Magnitude(f.numerator), exact::Magnitude(f.denominator)) == 1);
     }
 }
 
-// The reading rules, as a user would be told them: the text is cut into
-// pieces at every "/", empty pieces dropped; no "/" at all makes a whole
-// number; otherwise the first two pieces are numerator and denominator, and
-// fewer than two is an error. A piece is blanks, an optional sign, then
-// digits up to the first other character (none read as 0); a value outside
-// the 32-bit range is an error. Empty: the text must be refused.
+// The reading rules, as a user would be told them, by another road than the
+// reader's: the whole text must match "blanks, an optional sign, digits,
+// blanks", then optionally "/" and the same again; the numbers must lie in
+// the 32-bit range. Anything else must be refused.
 std::optional<Fraction> Model(std::string_view text)
 {
-    const auto value = [](std::string_view piece) -> std::optional<std::int64_t> {
-        std::size_t i = 0;
-        while (i < piece.size() && std::string_view(" \t\n\v\f\r").find(piece[i]) != std::string_view::npos) ++i;
-        std::int64_t sign = 1;
-        if (i < piece.size() && (piece[i] == '-' || piece[i] == '+')) sign = piece[i++] == '-' ? -1 : 1;
-        std::int64_t v = 0;
-        for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i) {
-            v = v * 10 + (piece[i] - '0');
-            if (v > std::int64_t{1} << 31) return std::nullopt;
-        }
-        v *= sign;
+    static const std::regex fraction("[ \t\n\v\f\r]*([+-]?)([0-9]+)[ \t\n\v\f\r]*"
+                                     "(/[ \t\n\v\f\r]*([+-]?)([0-9]+)[ \t\n\v\f\r]*)?");
+    std::match_results<std::string_view::const_iterator> parts;
+    if (!std::regex_match(text.begin(), text.end(), parts, fraction)) return std::nullopt;
+    const auto value = [](const std::string& sign, std::string digits) -> std::optional<std::int64_t> {
+        digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+        if (digits.size() > 10) return std::nullopt;
+        const std::int64_t v = (sign == "-" ? -1 : 1) * std::stoll(digits);
         if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
         return v;
     };
-
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '/') {
-            if (i > start) pieces.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    std::optional<std::int64_t> n, d;
-    if (text.find('/') == std::string_view::npos) {
-        n = value(text);
-        d = 1;
-    } else {
-        if (pieces.size() < 2) return std::nullopt;
-        n = value(pieces[0]);
-        d = value(pieces[1]);
-    }
+    const std::optional<std::int64_t> n = value(parts[1].str(), parts[2].str());
+    const std::optional<std::int64_t> d = parts[3].matched ? value(parts[4].str(), parts[5].str()) : 1;
     if (!n || !d) return std::nullopt;
     return exact::Reduced(*n, *d);  // reducing a 32-bit pair always fits
 }
@@ -103,16 +85,19 @@ bool ReadFraction(const std::string& text, Fraction& out)
 }
 
 // Whenever the exact reduced result fits, the operator gives it; otherwise it
-// raises EIntOverflow.
+// raises EIntOverflow. Dividing by a number over zero raises EZeroDivide.
 void CheckOperator(const Fraction& a, char op, const Fraction& b)
 {
     const std::optional<Fraction> expected = exact::Result(a, op, b);
     try {
         const Fraction result = Apply(a, op, b);
+        Require(!exact::DividesByZero(op, b));
         Require(expected.has_value() && result == *expected);
         RequireWellFormed(result);
     } catch (const EIntOverflow&) {
-        Require(!expected.has_value());
+        Require(!exact::DividesByZero(op, b) && !expected.has_value());
+    } catch (const EZeroDivide&) {
+        Require(exact::DividesByZero(op, b));
     }
 }
 
@@ -151,6 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(update.status.has_value());
     Require(!update.left && !update.right);
     if (update.answer) RequireWellFormed(calculator.result);
+    // Nothing without a value is shown as a number: an answer over zero comes
+    // with the division-by-zero error, and without a decimal.
+    if (update.answer && calculator.result.denominator == 0) Require(update.error && !update.decimal);
     if (update.decimal) {
         Require(update.answer.has_value() && calculator.result.denominator != 0);
         CheckDecimal(calculator.result, *update.decimal);

@@ -11,8 +11,9 @@ cd "$(dirname "$0")/.."
 packages=(
   # build
   g++ cmake ninja-build pkg-config
-  # tests, benchmarks, fuzzing, sanitizers
-  googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  # tests, benchmarks, fuzzing, sanitizers; the C library's locale sources,
+  # from which the build makes the locales the tests run in
+  googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev locales
   # windows
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   # fonts: the faces that stand in for the layout's families are listed in dist/font-packages

@@ -33,13 +33,15 @@ inline Int128 Gcd(Int128 a, Int128 b)
     return a;
 }
 
-// Lowest terms with signs kept; a zero numerator gives 0/1, a non-zero one
-// over zero stays as it is. Empty when a member does not fit in 32 bits.
+// Lowest terms with signs kept; anything over zero stays as it is, a zero
+// numerator over anything else gives 0/1. Empty when a member does not fit
+// in 32 bits.
 inline std::optional<Fraction> Reduced(Int128 num, Int128 den)
 {
-    if (num == 0) {
+    if (den == 0) {
+    } else if (num == 0) {
         den = 1;
-    } else if (den != 0) {
+    } else {
         const Int128 g = Gcd(Magnitude(num), Magnitude(den));
         num /= g;
         den /= g;
@@ -49,6 +51,13 @@ inline std::optional<Fraction> Reduced(Int128 num, Int128 den)
     };
     if (!fits(num) || !fits(den)) return std::nullopt;
     return Fraction{static_cast<std::int32_t>(num), static_cast<std::int32_t>(den)};
+}
+
+// Whether left OP right is a division by a non-zero numerator over zero,
+// which the operators refuse with a division-by-zero error.
+inline bool DividesByZero(char op, const Fraction& right)
+{
+    return op == '/' && right.denominator == 0 && right.numerator != 0;
 }
 
 // The exact result of left OP right, OP one of + - * /, as the operators define

@@ -27,8 +27,8 @@ struct FormUpdate {
 // when both boxes are filled, runs the operation through `calculator` and
 // answers with the result text and its decimal text. An error while reading or
 // computing leaves the answer and decimal texts alone; a reading error names
-// the box it came from by its caption ("Left Fraction: '5/' is not a valid
-// fraction"). A zero denominator in the result gives the answer text and no
+// the box it came from by its caption ("Left Fraction: '5/' is not a
+// fraction; ..."). A zero denominator in the result gives the answer text and no
 // decimal text. Either way the error travels in the answer. The decimal text
 // uses `decimalSeparator`, or the LC_NUMERIC locale's when it is empty.
 FormUpdate OperationRequest(Calculator& calculator, Operation operation, std::string leftText,

@@ -1,6 +1,13 @@
 #include "vcl/controls.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -11,6 +18,7 @@
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
 #include "vcl/programtext.h"
+#include "vcl/sysutils.h"
 
 namespace {
 
@@ -122,9 +130,79 @@ void TBitBtn::paintEvent(QPaintEvent* event)
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
     UseLayoutProperties(this);
-    // Whatever is typed or pasted is kept whole: a text cut at Qt's default
-    // of 32767 characters could read as another number.
-    setMaxLength(std::numeric_limits<int>::max());
+    // Qt would cut a longer text at this length without a word, which could
+    // read as another number; the pastes and drops below are refused before
+    // they reach it. Past it, a box would lay out megabytes at every key.
+    setMaxLength(kMaxLength);
+}
+
+bool TEdit::Fits(qsizetype incoming, const char* action)
+{
+    const qsizetype length = text().size() - selectedText().size() + incoming;
+    if (length <= kMaxLength) return true;
+    // The box is named by the label that announces it.
+    QString name = objectName();
+    for (const QLabel* label : window()->findChildren<QLabel*>())
+        if (label->buddy() == this) name = label->text();
+    const std::string message = name.toStdString() + " the text " + action + " is " + std::to_string(incoming) +
+                                " characters long, and a box holds at most " + std::to_string(kMaxLength) +
+                                "; the box keeps what it held.";
+    Application->Dispatch([&] { throw Exception(message); });
+    return false;
+}
+
+void TEdit::PasteChecked(QClipboard::Mode mode)
+{
+    if (isReadOnly()) return;
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    if (Fits(pasted.size(), "pasted")) insert(pasted);
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Paste) {
+        PasteChecked(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    if (!event->text().isEmpty() && !isReadOnly() && event->text().at(0).isPrint() &&
+        !Fits(event->text().size(), "typed")) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A middle click pastes X11's selection.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        rect().contains(event->position().toPoint())) {
+        PasteChecked(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* pasteAction = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
+        connect(pasteAction, &QAction::triggered, this, [this] { PasteChecked(QClipboard::Clipboard); });
+    }
+    menu->popup(event->globalPos());
+}
+
+void TEdit::dropEvent(QDropEvent* event)
+{
+    if (event->mimeData()->hasText() && !Fits(event->mimeData()->text().size(), "dropped")) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 std::string TEdit::Text() const { return ToProgramText(text()); }

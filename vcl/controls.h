@@ -5,6 +5,7 @@
 // pictures from the layout's properties (see graphics.h). The Qt Designer layouts promote their
 // widgets to these classes.
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,17 +61,35 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A one-line edit box, optionally read-only, with no limit on its length.
-// Text() is what the program reads: see ToProgramText.
+// A one-line edit box, optionally read-only. It holds up to kMaxLength
+// characters, far more than any fraction with its blanks needs; a paste or
+// drop that would make it longer is refused whole, with an error that names
+// the box and says how long the text was, and the box keeps its text.
+// Nothing is ever cut. Text() is what the program reads: see ToProgramText.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
 public:
+    static constexpr int kMaxLength = 1 << 20;
+
     explicit TEdit(QWidget* parent = nullptr);
 
     std::string Text() const;
     void SetText(const std::string& text);
     bool ReadOnly() const { return isReadOnly(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Pastes from `mode` (the clipboard, or X11's selection) if the text fits.
+    void PasteChecked(QClipboard::Mode mode);
+    // Whether `incoming` characters, put in place of the selection, fit;
+    // when they do not, the error is reported and the box left as it is.
+    bool Fits(qsizetype incoming, const char* action);
 };
 
 // A status bar with one simple panel whose text is set.

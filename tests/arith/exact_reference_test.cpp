@@ -41,7 +41,9 @@ TEST(ExactReferenceTest, OperatorsMatchOrRaiseOverflow)
         const Fraction b{Operand(rng), Operand(rng)};
         for (const char op : {'+', '-', '*', '/'}) {
             const std::optional<Fraction> expected = exact::Result(a, op, b);
-            if (expected)
+            if (exact::DividesByZero(op, b))
+                ASSERT_THROW(Apply(a, op, b), EZeroDivide) << a.ToText() << ' ' << op << ' ' << b.ToText();
+            else if (expected)
                 ASSERT_EQ(Apply(a, op, b), *expected) << a.ToText() << ' ' << op << ' ' << b.ToText();
             else
                 ASSERT_THROW(Apply(a, op, b), EIntOverflow) << a.ToText() << ' ' << op << ' ' << b.ToText();

@@ -45,26 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NegativeNumerator", "-6/8", {-3, 4}, true},
         ParseCase{"NegativeDenominator", "6/-8", {3, -4}, true},
         ParseCase{"BothNegativeKeepSigns", "-6/-8", {-3, -4}, true},
-        ParseCase{"ZeroOverZero", "0/0", {0, 1}, true},
+        ParseCase{"ZeroOverZeroStays", "0/0", {0, 0}, false},
         ParseCase{"ZeroOverFive", "0/5", {0, 1}, true},
         ParseCase{"ZeroOverNegative", "0/-5", {0, 1}, true},
         ParseCase{"FiveOverZeroRefused", "5/0", {5, 0}, false},
-        ParseCase{"BlanksAroundDigits", "3 / 4", {3, 4}, true},
-        ParseCase{"EveryBlankKind", "\t\n\v\f\r 7/\t2", {7, 2}, true},
+        ParseCase{"BlanksAroundDigits", " 3 / 4 ", {3, 4}, true},
+        ParseCase{"EveryBlankKind", "\t\n\v\f\r 7/\t2\r\n", {7, 2}, true},
         ParseCase{"PlusSign", "+5/10", {1, 2}, true},
-        ParseCase{"StopsAtPoint", "3.9/2", {3, 2}, true},
-        ParseCase{"StopsAtLetter", "12abc/5", {12, 5}, true},
-        ParseCase{"LettersReadAsZero", "abc/def", {0, 1}, true},
-        ParseCase{"TwoSignsReadAsZero", "+-5/3", {0, 1}, true},
-        ParseCase{"SignThenBlankReadsAsZero", "- 5/3", {0, 1}, true},
-        ParseCase{"BlankSecondPiece", "5/ ", {5, 0}, false},
-        ParseCase{"ThirdPieceIgnored", "1/2/3", {1, 2}, true},
-        ParseCase{"SlashRunsAreOneSeparator", "//3//4", {3, 4}, true},
+        ParseCase{"DisplayFormReadsBack", "-5 / 6", {-5, 6}, true},
         ParseCase{"WholeNumber", "5", {5, 1}, true},
-        ParseCase{"WholeNumberWithBlankAndSign", " -7", {-7, 1}, true},
-        ParseCase{"WholeNumberLetters", "abc", {0, 1}, true},
-        ParseCase{"WholeNumberBlanks", "   ", {0, 1}, true},
-        ParseCase{"EmptyText", "", {0, 1}, true},
+        ParseCase{"WholeNumberWithBlanksAndSign", " -7 ", {-7, 1}, true},
+        ParseCase{"LeadingZeros", "007/14", {1, 2}, true},
         ParseCase{"LargestValues", "2147483647/-2147483648", {kMax, kMin}, true},
         ParseCase{"SmallestOverItself", "-2147483648/-2147483648", {-1, -1}, true},
         ParseCase{"SmallestOverTwo", "-2147483648/2", {-1073741824, 1}, true},
@@ -94,26 +85,49 @@ TEST_P(ParseErrorTest, RaisesConvertErrorAndKeepsTheFraction)
 }
 
 const std::string kRange = " is out of range: numbers must lie between -2147483648 and 2147483647";
+const std::string kNot = " is not a fraction; type one such as 3/4, or a whole number such as 5";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseErrorTest,
     testing::Values(
-        BadTextCase{"NoSecondPiece", "5/", "'5/' is not a valid fraction"},
-        BadTextCase{"NoFirstPiece", "/5", "'/5' is not a valid fraction"},
-        BadTextCase{"OnlySlashes", "///", "'///' is not a valid fraction"},
-        BadTextCase{"BlankThenSlashAtEnd", "5 /", "'5 /' is not a valid fraction"},
+        // Each of these once read as a number near the one typed, or as 0.
+        BadTextCase{"DecimalPoint", "1.5/2", "'1.5/2'" + kNot},
+        BadTextCase{"DecimalPointInWhole", "3.9", "'3.9'" + kNot},
+        BadTextCase{"DecimalComma", "0,5", "'0,5'" + kNot},
+        BadTextCase{"LetterOForZero", "1O/2", "'1O/2'" + kNot},
+        BadTextCase{"LettersAfterDigits", "12abc/5", "'12abc/5'" + kNot},
+        BadTextCase{"Letters", "abc", "'abc'" + kNot},
+        BadTextCase{"LettersOverLetters", "abc/def", "'abc/def'" + kNot},
+        BadTextCase{"ThirdPiece", "1/2/3", "'1/2/3'" + kNot},
+        BadTextCase{"DoubledSlashes", "//3//4", "'//3//4'" + kNot},
+        BadTextCase{"DoubledSlashBetween", "3//4", "'3//4'" + kNot},
+        BadTextCase{"BlanksOnly", "   ", "'   '" + kNot},
+        BadTextCase{"Empty", "", "''" + kNot},
+        BadTextCase{"BlankSecondPiece", "5/ ", "'5/ '" + kNot},
+        BadTextCase{"BlankAfterSign", "- 5", "'- 5'" + kNot},
+        BadTextCase{"TwoSigns", "--5", "'--5'" + kNot},
+        BadTextCase{"PlusMinus", "+-5/3", "'+-5/3'" + kNot},
+        BadTextCase{"SignAfterDigits", "5-/1", "'5-/1'" + kNot},
+        BadTextCase{"NoSecondPiece", "5/", "'5/'" + kNot},
+        BadTextCase{"NoFirstPiece", "/5", "'/5'" + kNot},
+        BadTextCase{"OnlySlashes", "///", "'///'" + kNot},
+        BadTextCase{"BlankThenSlashAtEnd", "5 /", "'5 /'" + kNot},
+        BadTextCase{"BlankInsideANumber", "1 2/3", "'1 2/3'" + kNot},
+        BadTextCase{"KatakanaMiddleDot", "1\xE3\x83\xBB" "2", "'1\xE3\x83\xBB" "2'" + kNot},
+        BadTextCase{"ArabicIndicDigitsUnmapped", "\xD9\xA1/\xD9\xA2", "'\xD9\xA1/\xD9\xA2'" + kNot},
+        BadTextCase{"TextAfterANul", std::string("1/2\0" "5", 5), "'1/2 5'" + kNot},
         BadTextCase{"ElevenNines", "99999999999/1", "'99999999999/1'" + kRange},
         BadTextCase{"JustAboveLargest", "1/2147483648", "'1/2147483648'" + kRange},
         BadTextCase{"JustBelowSmallest", "-2147483649/1", "'-2147483649/1'" + kRange},
         BadTextCase{"WholeNumberTooLarge", "3000000000", "'3000000000'" + kRange},
         BadTextCase{"FarTooManyDigits", "123456789012345678901234567890/7",
                     "'123456789012345678901234567890/7'" + kRange},
+        BadTextCase{"OutOfRangeAndNotAFraction", "99999999999x", "'99999999999x'" + kNot},
         BadTextCase{"LongTextQuotedShort", std::string(70, '9') + "/1",
                     "'" + std::string(60, '9') + "...'" + kRange},
-        BadTextCase{"ControlCharactersQuotedAsBlanks", "\r\n5\x7F\x1B/", "'  5  /' is not a valid fraction"},
-        BadTextCase{"NulQuotedAsBlank", std::string("5\0/", 3), "'5 /' is not a valid fraction"},
-        BadTextCase{"UnicodeLineBreaksQuotedAsBlanks", "5\xE2\x80\xA8\xC2\x85\xE2\x80\xA9/",
-                    "'5   /' is not a valid fraction"}),
+        BadTextCase{"ControlCharactersQuotedAsBlanks", "\r\n5\x7F\x1B/", "'  5  /'" + kNot},
+        BadTextCase{"NulQuotedAsBlank", std::string("5\0/", 3), "'5 /'" + kNot},
+        BadTextCase{"UnicodeLineBreaksQuotedAsBlanks", "5\xE2\x80\xA8\xC2\x85\xE2\x80\xA9/", "'5   /'" + kNot}),
     RowName());
 
 TEST(ParseTest, ErrorMessageDoesNotSplitAMultiByteCharacter)
@@ -125,7 +139,7 @@ TEST(ParseTest, ErrorMessageDoesNotSplitAMultiByteCharacter)
         f.Parse(text);
         FAIL();
     } catch (const EConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "'" + std::string(59, 'x') + "...' is not a valid fraction");
+        EXPECT_EQ(std::string(e.what()), "'" + std::string(59, 'x') + "...'" + kNot);
     }
 }
 
@@ -152,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReduceCase{"NegativeDenominator", {12, -18}, {2, -3}, true},
                     ReduceCase{"ZeroNumeratorNegativeDenominator", {0, -7}, {0, 1}, true},
                     ReduceCase{"NonZeroOverZeroRefused", {-9, 0}, {-9, 0}, false},
+                    ReduceCase{"ZeroOverZeroRefused", {0, 0}, {0, 0}, false},
                     ReduceCase{"SmallestOverZeroRefused", {kMin, 0}, {kMin, 0}, false},
                     ReduceCase{"SmallestOverItself", {kMin, kMin}, {-1, -1}, true},
                     ReduceCase{"SmallestOverLargest", {kMin, kMax}, {kMin, kMax}, true},
@@ -202,8 +217,12 @@ INSTANTIATE_TEST_SUITE_P(
         OperatorCase{"Half_over_zero", {1, 2}, '/', {0, 1}, Fraction{1, 0}},
         OperatorCase{"NegativeHalf_plus_zero", {1, -2}, '+', {0, 1}, Fraction{1, -2}},
         OperatorCase{"NegativeHalves_times", {1, -2}, '*', {-1, 3}, Fraction{-1, -6}},
-        OperatorCase{"FiveOverZero_times_zero", {5, 0}, '*', {0, 1}, Fraction{0, 1}},
+        // Nothing computed from a fraction over zero has a value.
+        OperatorCase{"FiveOverZero_times_zero", {5, 0}, '*', {0, 1}, Fraction{0, 0}},
         OperatorCase{"FiveOverZero_plus_half", {5, 0}, '+', {1, 2}, Fraction{10, 0}},
+        OperatorCase{"FiveOverZero_minus_threeOverZero", {5, 0}, '-', {3, 0}, Fraction{0, 0}},
+        OperatorCase{"ZeroOverZero_plus_half", {0, 0}, '+', {1, 2}, Fraction{0, 0}},
+        OperatorCase{"Half_over_zeroOverZero", {1, 2}, '/', {0, 0}, Fraction{0, 0}},
         OperatorCase{"Equal_minus_equal", {3, 4}, '-', {3, 4}, Fraction{0, 1}},
         OperatorCase{"TinyHalves_add", {1, 65536}, '+', {1, 65536}, Fraction{1, 32768}},
         OperatorCase{"Reciprocals_times", {65537, 65536}, '*', {65536, 65537}, Fraction{1, 1}},
@@ -238,6 +257,18 @@ INSTANTIATE_TEST_SUITE_P(Values, ToTextTest,
                                          TextCase{"OneOverZero", {1, 0}, "1 / 0"},
                                          TextCase{"Longest", {kMin, kMin}, "-2147483648 / -2147483648"}),
                          RowName());
+
+TEST(FractionTest, DividingByANumberOverZeroRaisesZeroDivide)
+{
+    for (const Fraction right : {Fraction{5, 0}, Fraction{-1, 0}}) {
+        try {
+            (void)(Fraction{1, 2} / right);
+            FAIL() << "no error";
+        } catch (const EZeroDivide& e) {
+            EXPECT_STREQ(e.what(), "Floating point division by zero");
+        }
+    }
+}
 
 TEST(FractionTest, StartsAsZeroOverOne)
 {

@@ -324,17 +324,37 @@ private slots:
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("error");  // empty: none shown
 
-        QTest::newRow("one half sign + 1/3") << u"\u00BD"_qs << u"1/3"_qs << "5 / 6" << "0.833333333333333";
-        QTest::newRow("fraction slash") << u"1\u20442"_qs << u"1/2"_qs << "1 / 1" << "1";
-        QTest::newRow("division slash") << u"3\u22154"_qs << u"1/4"_qs << "1 / 1" << "1";
-        QTest::newRow("minus sign") << u"\u22121/2"_qs << u"1/1"_qs << "1 / 2" << "0.5";
-        QTest::newRow("full-width digits") << u"\uFF13/\uFF14"_qs << u"1/4"_qs << "1 / 1" << "1";
-        QTest::newRow("no-break space") << u"\u00A05/6"_qs << u"1/6"_qs << "1 / 1" << "1";
+        const QString notFraction = u" is not a fraction; type one such as 3/4, or a whole number such as 5"_qs;
+        // Before each row the window shows 0 / 1 and 0.
+        QTest::newRow("one half sign + 1/3") << u"\u00BD"_qs << u"1/3"_qs << "5 / 6" << "0.833333333333333" << "";
+        QTest::newRow("fraction slash") << u"1\u20442"_qs << u"1/2"_qs << "1 / 1" << "1" << "";
+        QTest::newRow("division slash") << u"3\u22154"_qs << u"1/4"_qs << "1 / 1" << "1" << "";
+        QTest::newRow("minus sign") << u"\u22121/2"_qs << u"1/1"_qs << "1 / 2" << "0.5" << "";
+        QTest::newRow("full-width digits") << u"\uFF13/\uFF14"_qs << u"1/4"_qs << "1 / 1" << "1" << "";
+        QTest::newRow("no-break space") << u"\u00A05/6"_qs << u"1/6"_qs << "1 / 1" << "1" << "";
+        QTest::newRow("Arabic-Indic digits") << u"\u0661/\u0662"_qs << u"\u0661/\u0663"_qs << "5 / 6"
+                                             << "0.833333333333333" << "";
+        QTest::newRow("Persian digits, right-to-left marks")
+            << u"\u200F\u06F1/\u200F\u06F2"_qs << u"\u200F\u06F1/\u200F\u06F3"_qs << "5 / 6"
+            << "0.833333333333333" << "";
+        QTest::newRow("Devanagari digits") << u"\u0967/\u0968"_qs << u"\u0967/\u0969"_qs << "5 / 6"
+                                           << "0.833333333333333" << "";
+        QTest::newRow("Bengali and Thai digits") << u"\u09E7/\u09E8"_qs << u"\u0E51/\u0E53"_qs << "5 / 6"
+                                                 << "0.833333333333333" << "";
+        QTest::newRow("digits beyond the first plane") << u"\U000104A1/\U000104A2"_qs << u"1/3"_qs << "5 / 6"
+                                                       << "0.833333333333333" << "";
+        QTest::newRow("zero-width space and byte-order mark") << u"\uFEFF1/\u200B2"_qs << u"1/3"_qs << "5 / 6"
+                                                              << "0.833333333333333" << "";
+        QTest::newRow("kana middle dot for a slash") << u"1\u30FB2"_qs << u"1/3"_qs << "0 / 1" << "0"
+                                                     << u"Left Fraction: '1\u30FB2'"_qs + notFraction;
+        QTest::newRow("text after a NUL") << u"1/3"_qs << QString(u"1/2\0" "5"_qs) << "0 / 1" << "0"
+                                          << u"Right Fraction: '1/2 5'"_qs + notFraction;
         QTest::newRow("a million blanks, then 1/2")
-            << QString(1000000, QLatin1Char(' ')) + u"1/2"_qs << u"1/3"_qs << "5 / 6" << "0.833333333333333";
+            << QString(1000000, QLatin1Char(' ')) + u"1/2"_qs << u"1/3"_qs << "5 / 6" << "0.833333333333333" << "";
         QTest::newRow("40000 leading zeros") << QString(40000, QLatin1Char('0')) + u"7/1"_qs << u"1/1"_qs << "8 / 1"
-                                             << "8";
+                                             << "8" << "";
     }
 
     void pastedTextsReadAsTheyLook()
@@ -343,27 +363,109 @@ private slots:
         QFETCH(QString, right);
         QFETCH(QString, answer);
         QFETCH(QString, decimal);
+        QFETCH(QString, error);
+        Type("LeftBox", "0");
+        Type("RightBox", "1");
+        Click("MultButton");
         Paste("LeftBox", left);
         Paste("RightBox", right);
         QCOMPARE(Box("LeftBox")->text(), left);  // kept whole
+        QCOMPARE(Box("RightBox")->text(), right);
         Click("AddButton");
         QCOMPARE(Status(), kD);
         QCOMPARE(Box("AnswerBox")->text(), answer);
         QCOMPARE(Box("floatBox")->text(), decimal);
+        if (error.isEmpty()) {
+            QVERIFY(shown_.empty());
+        } else {
+            QCOMPARE(shown_.size(), std::size_t{1});
+            QCOMPARE(QString::fromStdString(shown_.front()), error);
+        }
+    }
+
+    // As a keyboard layout types characters beyond ASCII: a key event each,
+    // carrying the character as its text and as its key code.
+    void TypeKeys(const char* box, const QString& text)
+    {
+        TEdit* edit = Box(box);
+        edit->clear();
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, edit, static_cast<Qt::Key>(c.unicode()), QString(c), Qt::NoModifier);
+    }
+
+    // On a Persian keyboard layout (setxkbmap ir), the digit keys type
+    // Extended Arabic-Indic digits.
+    void persianDigitsTyped()
+    {
+        TypeKeys("LeftBox", u"\u06F1/\u06F2"_qs);
+        TypeKeys("RightBox", u"\u06F1/\u06F3"_qs);
+        QCOMPARE(Box("LeftBox")->text(), u"\u06F1/\u06F2"_qs);
+        Click("AddButton");
+        QCOMPARE(Box("AnswerBox")->text(), QStringLiteral("5 / 6"));
+        QCOMPARE(Box("floatBox")->text(), QStringLiteral("0.833333333333333"));
         QVERIFY(shown_.empty());
     }
 
-    // Run again by CTest in a German locale, whose separator is a comma.
+    void pasteTooLongIsRefusedWhole()
+    {
+        Type("LeftBox", "1/2");
+        const QString huge = QString(TEdit::kMaxLength, QLatin1Char(' ')) + u"1/3"_qs;
+        QApplication::clipboard()->setText(huge);
+        Box("LeftBox")->setFocus();
+        QTest::keyClick(Box("LeftBox"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Box("LeftBox")->text(), QStringLiteral("1/2"));
+        QCOMPARE(shown_.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(shown_.front()),
+                 QStringLiteral("Left Fraction: the text pasted is %1 characters long, and a box holds at most "
+                                "%2; the box keeps what it held.")
+                     .arg(huge.size())
+                     .arg(TEdit::kMaxLength));
+        // A text that fits, up to the last character, is taken whole.
+        Box("LeftBox")->selectAll();
+        QApplication::clipboard()->setText(huge.right(TEdit::kMaxLength));
+        QTest::keyClick(Box("LeftBox"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Box("LeftBox")->text().size(), TEdit::kMaxLength);
+        QCOMPARE(shown_.size(), std::size_t{1});
+    }
+
+    void decimalUsesTheSystemSeparator_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("separator");
+        // Arabic and Persian desktops show Latin digits with a full stop; Qt's
+        // own locale would give them the Arabic decimal separator.
+        QTest::newRow("German") << "de_DE.UTF-8" << ",";
+        QTest::newRow("Arabic, Egypt") << "ar_EG.UTF-8" << ".";
+        QTest::newRow("Persian, Iran") << "fa_IR.UTF-8" << ".";
+        QTest::newRow("C") << "C" << ".";
+    }
+
+    // The locales are built for the tests; CTest points LOCPATH at them.
     void decimalUsesTheSystemSeparator()
     {
-        const QString separator = QLocale::system().decimalPoint();
-        if (qEnvironmentVariable("LC_ALL").startsWith(QLatin1String("de"))) QCOMPARE(separator, QStringLiteral(","));
+        QFETCH(QString, locale);
+        QFETCH(QString, separator);
+        const ScopedNumericLocale numeric({locale.toLatin1().constData()});
+        QVERIFY2(numeric.active(), qPrintable(locale + " is not installed where LOCPATH points"));
         Type("LeftBox", "1/2");
         Type("RightBox", "1/3");
+        Click("AddButton");
+        QCOMPARE(Box("floatBox")->text(), QStringLiteral("0") + separator + QStringLiteral("833333333333333"));
         Click("DivButton");
         QCOMPARE(Box("floatBox")->text(), QStringLiteral("1") + separator + QStringLiteral("5"));
-        Click("SubButton");
-        QCOMPARE(Box("floatBox")->text(), QStringLiteral("0") + separator + QStringLiteral("166666666666667"));
+    }
+
+    // Run by CTest with LC_ALL naming a locale and FRACTION_TEST_SEPARATOR
+    // its separator: the locale the program starts in, as Qt sets it up.
+    void decimalFollowsTheEnvironment()
+    {
+        const QString separator = qEnvironmentVariable("FRACTION_TEST_SEPARATOR", QStringLiteral("."));
+        const ScopedNumericLocale environment({""});
+        QVERIFY(environment.active());
+        Type("LeftBox", "1/2");
+        Type("RightBox", "1/3");
+        Click("AddButton");
+        QCOMPARE(Box("floatBox")->text(), QStringLiteral("0") + separator + QStringLiteral("833333333333333"));
     }
 
     void windowKeepsWorkingAfterAnError()
@@ -402,9 +504,8 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::newRow("division by zero") << "1/2" << "0/1" << "Floating point division by zero" << "1 / 0";
         QTest::newRow("markup in a text")
-            << "99999999999<h1>HUGE</h1>/1" << "1/2"
-            << "Left Fraction: '99999999999<h1>HUGE</h1>/1' is out of range: numbers must lie between "
-               "-2147483648 and 2147483647"
+            << "<h1>HUGE</h1>/1" << "1/2"
+            << "Left Fraction: '<h1>HUGE</h1>/1' is not a fraction; type one such as 3/4, or a whole number such as 5"
             << "";
     }
 

@@ -144,7 +144,12 @@ TEST(FloatToStrTest, CommaLocaleUsesComma)
     // POSIX names, then Windows ones.
     const ScopedNumericLocale locale(
         {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "German_Germany.1252", "de-DE"});
+#ifdef FRACTION_TEST_LOCALES
+    // The build makes de_DE.UTF-8 for the tests; CTest points LOCPATH at it.
+    ASSERT_TRUE(locale.active()) << "no de_DE.UTF-8 locale: is LOCPATH " << FRACTION_TEST_LOCALES << "?";
+#else
     if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+#endif
     EXPECT_EQ(FloatToStr(1.5), "1,5");
     EXPECT_EQ(QuotientToStr(3, 2), "1,5");
 }

@@ -1,0 +1,67 @@
+// A fraction box at its limits: a key typed into a box that holds a million
+// characters, drawn as the screen would show it; and a paste of 12 MB,
+// which the box refuses. Runs on Qt's offscreen platform.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+
+#include <exception>
+
+#include "vcl/controls.h"
+#include "vcl/forms.h"
+
+namespace {
+
+void SendKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(to, &release);
+}
+
+void BM_TypeIntoAMillionCharacters(benchmark::State& state)
+{
+    TEdit edit;
+    edit.resize(113, 45);
+    edit.show();
+    edit.setText(QString(1000000, QLatin1Char(' ')) + QStringLiteral("1/2"));
+    edit.end(false);
+    edit.repaint();
+    for (auto _ : state) {
+        SendKey(&edit, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
+        edit.repaint();
+        SendKey(&edit, Qt::Key_Backspace, Qt::NoModifier, QString());
+        edit.repaint();
+    }
+    state.SetLabel("one key and its backspace, each drawn");
+}
+BENCHMARK(BM_TypeIntoAMillionCharacters)->Unit(benchmark::kMillisecond);
+
+void BM_RefuseA12MegabytePaste(benchmark::State& state)
+{
+    Application->OnException = [](const std::exception&) {};
+    TEdit edit;
+    edit.show();
+    edit.setText(QStringLiteral("1/2"));
+    QApplication::clipboard()->setText(QString(12 << 20, QLatin1Char(' ')) + QStringLiteral("1/3"));
+    for (auto _ : state) SendKey(&edit, Qt::Key_V, Qt::ControlModifier, QString());
+    if (edit.text() != QStringLiteral("1/2")) state.SkipWithError("the paste was not refused");
+    Application->OnException = nullptr;
+}
+BENCHMARK(BM_RefuseA12MegabytePaste)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application->Initialize();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
