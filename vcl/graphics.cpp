@@ -149,6 +149,12 @@ QIcon ReadIcon(const QString& path, const QByteArray& format)
         reader.setAutoDetectImageFormat(false);
         QImage picture;
         if (!reader.read(&picture)) return false;
+        // The reader marks a NAME@2x picture as drawn for twice the density,
+        // and QIcon would then count it as a picture of half its size, which
+        // no ratio between 1 and 2 asks for: at 1.25 or 1.5 it would draw the
+        // plain picture scaled up. Counted at its own size, it is the one
+        // scaled down for every ratio above 1.
+        picture.setDevicePixelRatio(1);
         icon.addPixmap(QPixmap::fromImage(std::move(picture)));
         return true;
     };

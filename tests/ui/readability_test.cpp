@@ -349,6 +349,28 @@ private slots:
             QCOMPARE(drawn.size(), QSize(152, 210));
             QCOMPARE(iconSizes, (QList<QSize>{{32, 32}, {64, 64}}));
             QCOMPARE(windowIconSizes, (QList<QSize>{{32, 32}, {64, 64}}));
+        } else if (qApp->devicePixelRatio() > 1) {
+            // Between the two sizes: the picture drawn for dense screens,
+            // scaled down, not the plain one scaled up.
+            const qreal ratio = qApp->devicePixelRatio();
+            const QImage drawn =
+                Find<TBitBtn>(FractionForm, "BitBtn1")->icon().pixmap(QSize(76, 105), ratio).toImage();
+            const QSize device = drawn.size();
+            QVERIFY2(device.width() >= qFloor(76 * ratio) - 1, qPrintable(QStringLiteral("%1 wide").arg(device.width())));
+            const auto distance = [&](const QString& path) {
+                const QImage from = QImage(path).scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                double sum = 0;
+                for (int y = 0; y < device.height(); ++y)
+                    for (int x = 0; x < device.width(); ++x) {
+                        const QRgb a = drawn.pixel(x, y), b = from.pixel(x, y);
+                        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+                    }
+                return sum / (device.width() * device.height());
+            };
+            const double fromDense = distance(QStringLiteral(":/res/author@2x.png"));
+            const double fromPlain = distance(QStringLiteral(":/res/author.png"));
+            QVERIFY2(fromDense < fromPlain, qPrintable(QStringLiteral("%1 from the 2x, %2 from the 1x").arg(fromDense).arg(fromPlain)));
+            QVERIFY(windowIconSizes.contains(QSize(64, 64)));
         } else if (qApp->devicePixelRatio() == 1) {
             QCOMPARE(iconSizes, QList<QSize>{QSize(32, 32)});
             QCOMPARE(windowIconSizes, QList<QSize>{QSize(32, 32)});
