@@ -1,7 +1,42 @@
 #include "vcl/stacking.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+// What a form knows of its placing, kept on the form itself.
+const char* const kPlaced = "stackingPlaced";      // placed on a screen before
+const char* const kUnchecked = "stackingUnchecked";  // shown, frame not yet seen
+
+bool CompositorPlaces() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+// The frame a window manager puts around a window before it has done so:
+// its borders and the title bar of a common desktop.
+const QMargins kLikelyFrame(4, 30, 4, 4);
+
+QMargins FrameOf(const QWidget* form)
+{
+    const QRect frame = form->frameGeometry();
+    const QRect client = form->geometry();
+    if (frame != client)
+        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                frame.bottom() - client.bottom()};
+    if (form->windowFlags() & Qt::FramelessWindowHint) return {};
+    return kLikelyFrame;
+}
+
+QScreen* ScreenOf(const QWidget* form)
+{
+    if (QScreen* at = QGuiApplication::screenAt(form->frameGeometry().center())) return at;
+    return form->screen();
+}
+
+}  // namespace
 
 void TWindowStack::Watch(QWidget* form)
 {
@@ -19,27 +54,96 @@ QWidget* TWindowStack::OwnerForBox() const
 
 void TWindowStack::BringToFront(QWidget* window)
 {
+    // A Wayland compositor lets no client raise or activate its own window;
+    // a window shown anew is put in front and given the focus.
+    if (CompositorPlaces()) {
+        window->hide();
+        window->show();
+        return;
+    }
     window->raise();
     window->activateWindow();
+}
+
+QRect TWindowStack::Inside(const QRect& frame, const QRect& area)
+{
+    QRect inside = frame;
+    const auto fit = [](int start, int length, int areaStart, int areaLength) {
+        if (length > areaLength) return areaStart;
+        return std::clamp(start, areaStart, areaStart + areaLength - length);
+    };
+    inside.moveLeft(fit(frame.left(), frame.width(), area.left(), area.width()));
+    inside.moveTop(fit(frame.top(), frame.height(), area.top(), area.height()));
+    return inside;
 }
 
 bool TWindowStack::IsBox(const QWidget* form) { return form->property("KeepAbove").toBool(); }
 
 bool TWindowStack::eventFilter(QObject* watched, QEvent* event)
 {
-    // Qt sends Show once the form counts as visible, before the window
-    // system maps it: a transient parent set now is known at the mapping.
-    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
-    auto* shown = static_cast<QWidget*>(watched);
-    if (!shown->isWindow()) return false;
-    if (IsBox(shown)) {
-        StayAbove(shown, OwnerForBox(), true);
-    } else {
-        lastShown_ = shown;
-        for (const QPointer<QWidget>& form : forms_)
-            if (form != nullptr && IsBox(form) && form->isVisible()) StayAbove(form, shown, false);
+    if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow()) return false;
+    auto* form = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::Show:
+        // Qt sends Show once the form counts as visible, before the window
+        // system maps it: a transient parent and a position set now are
+        // known at the mapping.
+        if (!CompositorPlaces()) Place(form);
+        if (IsBox(form)) {
+            StayAbove(form, OwnerForBox(), true);
+        } else {
+            lastShown_ = form;
+            for (const QPointer<QWidget>& other : forms_)
+                if (other != nullptr && IsBox(other) && other->isVisible()) StayAbove(other, form, false);
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The window manager has framed the window: keep the real frame inside.
+        if (form->property(kUnchecked).toBool() && form->frameGeometry() != form->geometry()) {
+            form->setProperty(kUnchecked, false);
+            KeepInside(form);
+        }
+        break;
+    default:
+        break;
     }
     return false;
+}
+
+QScreen* TWindowStack::ScreenFor(const QWidget* shown) const
+{
+    const QWidget* from = IsBox(shown) ? OwnerForBox() : lastShown_.data();
+    if (from != nullptr && from != shown && from->testAttribute(Qt::WA_WState_Created)) return ScreenOf(from);
+    return QGuiApplication::primaryScreen();
+}
+
+void TWindowStack::Place(QWidget* shown)
+{
+    QScreen* screen = ScreenFor(shown);
+    if (screen == nullptr) return;
+    QPoint corner = screen->geometry().topLeft();
+    if (shown->property(kPlaced).toBool()) {
+        // Shown before: the same offset from the corner of the screen it is on.
+        const QScreen* was = ScreenOf(shown);
+        if (was == screen || was == nullptr) corner = shown->pos();
+        else corner += shown->pos() - was->geometry().topLeft();
+    } else {
+        corner += shown->pos();
+        shown->setProperty(kPlaced, true);
+    }
+    const QSize outer = shown->size().grownBy(FrameOf(shown));
+    const QRect inside = Inside(QRect(corner, outer), screen->availableGeometry());
+    if (inside.topLeft() != shown->pos()) shown->move(inside.topLeft());
+    shown->setProperty(kUnchecked, shown->frameGeometry() == shown->geometry());
+}
+
+void TWindowStack::KeepInside(QWidget* form)
+{
+    const QScreen* screen = ScreenOf(form);
+    if (screen == nullptr) return;
+    const QRect inside = Inside(form->frameGeometry(), screen->availableGeometry());
+    if (inside.topLeft() != form->frameGeometry().topLeft()) form->move(inside.topLeft());
 }
 
 void TWindowStack::StayAbove(QWidget* box, QWidget* owner, bool beingShown)
