@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace {
 
 // What a form knows of its placing, kept on the form itself.
 const char* const kPlaced = "stackingPlaced";      // placed on a screen before
-const char* const kUnchecked = "stackingUnchecked";  // shown, frame not yet seen
+const char* const kIntended = "stackingIntended";  // where it was put, its frame not yet seen
 
 bool CompositorPlaces() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
@@ -99,10 +100,12 @@ bool TWindowStack::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        // The window manager has framed the window: keep the real frame inside.
-        if (form->property(kUnchecked).toBool() && form->frameGeometry() != form->geometry()) {
-            form->setProperty(kUnchecked, false);
-            KeepInside(form);
+        // The window manager has framed the window: keep its real frame
+        // inside, where it was put. Its position may not be that one yet.
+        if (const QVariant intended = form->property(kIntended);
+            intended.isValid() && form->frameGeometry() != form->geometry()) {
+            form->setProperty(kIntended, QVariant());
+            KeepInside(form, intended.toPoint());
         }
         break;
     default:
@@ -135,15 +138,16 @@ void TWindowStack::Place(QWidget* shown)
     const QSize outer = shown->size().grownBy(FrameOf(shown));
     const QRect inside = Inside(QRect(corner, outer), screen->availableGeometry());
     if (inside.topLeft() != shown->pos()) shown->move(inside.topLeft());
-    shown->setProperty(kUnchecked, shown->frameGeometry() == shown->geometry());
+    // Where the frame is still a guess, it is checked once the window has one.
+    shown->setProperty(kIntended, shown->frameGeometry() == shown->geometry() ? QVariant(inside.topLeft()) : QVariant());
 }
 
-void TWindowStack::KeepInside(QWidget* form)
+void TWindowStack::KeepInside(QWidget* form, QPoint intended)
 {
-    const QScreen* screen = ScreenOf(form);
+    const QScreen* screen = QGuiApplication::screenAt(intended);
     if (screen == nullptr) return;
-    const QRect inside = Inside(form->frameGeometry(), screen->availableGeometry());
-    if (inside.topLeft() != form->frameGeometry().topLeft()) form->move(inside.topLeft());
+    const QRect inside = Inside(QRect(intended, form->frameGeometry().size()), screen->availableGeometry());
+    if (inside.topLeft() != intended) form->move(inside.topLeft());
 }
 
 void TWindowStack::StayAbove(QWidget* box, QWidget* owner, bool beingShown)
@@ -153,9 +157,14 @@ void TWindowStack::StayAbove(QWidget* box, QWidget* owner, bool beingShown)
     owner->winId();
     if (box->windowHandle()->transientParent() == owner->windowHandle()) return;
     box->windowHandle()->setTransientParent(owner->windowHandle());
-    // The window system learns of the new owner when the box is mapped.
+    // The window system learns of the new owner when the box is mapped, and
+    // puts it above the owner if the owner is mapped by then: the box on
+    // screen is mapped anew once the owner being shown now is.
     if (!beingShown) {
-        box->hide();
-        box->show();
+        QTimer::singleShot(0, box, [box] {
+            if (!box->isVisible()) return;
+            box->hide();
+            box->show();
+        });
     }
 }

@@ -52,7 +52,7 @@ private:
     // The screen the person works on, for a form about to be shown.
     QScreen* ScreenFor(const QWidget* shown) const;
     void Place(QWidget* shown);
-    void KeepInside(QWidget* form);
+    void KeepInside(QWidget* form, QPoint intended);
 
     QList<QPointer<QWidget>> forms_;
     QPointer<QWidget> main_;
