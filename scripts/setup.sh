@@ -21,6 +21,9 @@ packages=(
   # a real window without a desktop: trying it headless, screenshots, start-up
   # timing (and xcalc to time against, and a session bus as a desktop has)
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxdamage-dev x11-apps dbus-daemon
+  # a desktop of several monitors under a window manager; a Wayland compositor
+  # that runs headless, and Qt's Wayland platform plugin
+  openbox x11-xserver-utils weston qt6-wayland
   # installing: desktop entry and metainfo checks, .deb building and checking,
   # the manual page
   desktop-file-utils appstream dpkg-dev file lintian groff-base
