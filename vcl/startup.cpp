@@ -58,6 +58,18 @@ void EndWatch()
     startWatch = {};
 }
 
+// The Debian package that brings one of Qt's platform plugins; empty for
+// one Debian does not ship.
+std::string DebianPackageOf(const std::string& plugin)
+{
+    for (const char* wayland :
+         {"wayland", "wayland-egl", "wayland-brcm", "wayland-xcomposite-egl", "wayland-xcomposite-glx"})
+        if (plugin == wayland) return "qt6-wayland";
+    for (const char* own : {"xcb", "eglfs", "linuxfb", "minimal", "minimalegl", "offscreen", "vnc", "vkkhrdisplay"})
+        if (plugin == own) return "libqt6gui6";
+    return {};
+}
+
 void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtFatalMsg) {
@@ -69,6 +81,25 @@ void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString
         EndWatch();
         qt_message_output(type, context, message);
         return;
+    }
+    // Qt said beforehand whether it found no plugin of that name at all, or
+    // found one that could not reach its display.
+    for (const auto& [heldType, category, text] : startWatch.held) {
+        static const QString missing = QStringLiteral("Could not find the Qt platform plugin \"");
+        const qsizetype at = text.indexOf(missing);
+        if (at < 0) continue;
+        const qsizetype start = at + missing.size();
+        const std::string plugin = text.mid(start, text.indexOf(QLatin1Char('"'), start) - start).toStdString();
+        const char* asked = std::getenv("QT_QPA_PLATFORM");
+        const std::string who = asked != nullptr && *asked != '\0'
+                                    ? std::string("that QT_QPA_PLATFORM (\"") + asked + "\") asks for"
+                                    : std::string("that the session asks for");
+        const std::string package = DebianPackageOf(plugin);
+        std::fprintf(stderr, "%s: the Qt platform plugin \"%s\" %s is not installed%s.\n",
+                     startWatch.program->name.c_str(), plugin.c_str(), who.c_str(),
+                     package.empty() ? "" : ("; on Debian, the package " + package + " brings it").c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
     }
     std::string named;
     for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY", "QT_QPA_PLATFORM"}) {
