@@ -10,6 +10,7 @@
 #include "tests/ui/window_fixture.h"
 #include "vcl/controls.h"
 
+using fixture::Click;
 using fixture::Find;
 using fixture::VisibleWindows;
 
@@ -17,11 +18,6 @@ class NavigationTest : public QObject {
     Q_OBJECT
 
     ScopedNumericLocale locale_{"C"};
-
-    static void Click(QWidget* form, const char* name)
-    {
-        QTest::mouseClick(Find<QPushButton>(form, name), Qt::LeftButton);
-    }
 
     // One step of a sequence, as a person would do it.
     static void Step(const QString& step)

@@ -11,6 +11,7 @@
 #include "vcl/controls.h"
 #include "vcl/stacking.h"
 
+using fixture::Click;
 using fixture::Find;
 
 namespace {
@@ -43,11 +44,6 @@ QPoint Expected(const QWidget* form, QScreen* screen, QPoint offset)
 
 class PlacementTest : public QObject {
     Q_OBJECT
-
-    static void Click(QWidget* form, const char* name)
-    {
-        QTest::mouseClick(Find<QPushButton>(form, name), Qt::LeftButton);
-    }
 
     // Whole inside a screen's available area; where it is larger than the
     // area, from the area's top or left edge, so that its title bar and

@@ -113,7 +113,7 @@ private slots:
         Start();
         Find<TEdit>(FractionForm, "LeftBox")->setText("1/2");
         Find<TEdit>(FractionForm, "RightBox")->setText("1/3");
-        QTest::mouseClick(Find<QPushButton>(FractionForm, "AddButton"), Qt::LeftButton);
+        fixture::Click(FractionForm, "AddButton");
         QCOMPARE(Find<TEdit>(FractionForm, "AnswerBox")->text(), QStringLiteral("5 / 6"));
         AboutAuthor->Show();
         ExitBox->Show();
@@ -153,7 +153,7 @@ private slots:
         Start();
         Find<TEdit>(FractionForm, "LeftBox")->setText(left);
         Find<TEdit>(FractionForm, "RightBox")->setText(right);
-        QTest::mouseClick(Find<QPushButton>(FractionForm, "AddButton"), Qt::LeftButton);
+        fixture::Click(FractionForm, "AddButton");
         auto* bar = Find<TStatusBar>(FractionForm, "ErrorBar");
         const QString message = bar->currentMessage();
         QVERIFY(!message.isEmpty());
@@ -201,7 +201,7 @@ private slots:
         TForm* form = nullptr;
         for (TForm* f : fixture::Forms())
             if (f->objectName() == window) form = f;
-        if (form == AboutAuthor) QTest::mouseClick(Find<QPushButton>(FractionForm, "BitBtn1"), Qt::LeftButton);
+        if (form == AboutAuthor) fixture::Click(FractionForm, "BitBtn1");
         form->Show();
         auto* target = Find<QPushButton>(form, button.toLatin1().constData());
         QTest::keyClick(target, Qt::Key_Return);
@@ -227,7 +227,7 @@ private slots:
     void escapePutsTheExitBoxAway()
     {
         Start();
-        QTest::mouseClick(Find<QPushButton>(FractionForm, "ExitButton"), Qt::LeftButton);
+        fixture::Click(FractionForm, "ExitButton");
         QVERIFY(ExitBox->isVisible());
         QTest::keyClick(Find<QPushButton>(ExitBox, "ButtonYES"), Qt::Key_Escape);
         QVERIFY(!ExitBox->isVisible());
@@ -288,14 +288,14 @@ private slots:
     void exitBoxStaysAboveTheWindowOnScreen()
     {
         Start();
-        QTest::mouseClick(Find<QPushButton>(FractionForm, "ExitButton"), Qt::LeftButton);
+        fixture::Click(FractionForm, "ExitButton");
         QCOMPARE(ExitBox->windowHandle()->transientParent(), FractionForm->windowHandle());
-        QTest::mouseClick(Find<QPushButton>(FractionForm, "BitBtn1"), Qt::LeftButton);
+        fixture::Click(FractionForm, "BitBtn1");
         QVERIFY(ExitBox->isVisible());
         QVERIFY(!FractionForm->isVisible());
         QCOMPARE(ExitBox->windowHandle()->transientParent(), AboutAuthor->windowHandle());
         QCOMPARE(ExitBox->pos(), QPoint(322, 276));
-        QTest::mouseClick(Find<QPushButton>(AboutAuthor, "Return"), Qt::LeftButton);
+        fixture::Click(AboutAuthor, "Return");
         QVERIFY(ExitBox->isVisible());
         QCOMPARE(ExitBox->windowHandle()->transientParent(), FractionForm->windowHandle());
         // Qt's own show() follows the same order as the layer's Show().
@@ -318,7 +318,7 @@ private slots:
         });
         Find<TEdit>(FractionForm, "LeftBox")->setText("1/2");
         Find<TEdit>(FractionForm, "RightBox")->setText("0/1");
-        QTest::mouseClick(Find<QPushButton>(FractionForm, "DivButton"), Qt::LeftButton);
+        fixture::Click(FractionForm, "DivButton");
         QCOMPARE(parent, FractionForm);
         QVERIFY2((boxCentre - FractionForm->frameGeometry().center()).manhattanLength() <= 4,
                  "the error box is not centred on the calculator");

@@ -9,17 +9,13 @@
 #include "tests/ui/window_fixture.h"
 #include "vcl/controls.h"
 
+using fixture::Click;
 using fixture::Find;
 
 class WaylandTest : public QObject {
     Q_OBJECT
 
     ScopedNumericLocale locale_{"C"};
-
-    static void Click(QWidget* form, const char* name)
-    {
-        QTest::mouseClick(Find<QPushButton>(form, name), Qt::LeftButton);
-    }
 
 private slots:
     void init()

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QWidget>
+#include <QtTest>
 
 #include "ui/AboutMe.h"
 #include "ui/ExitForm.h"
@@ -33,6 +34,12 @@ Control* Find(QWidget* form, const QString& name)
     auto* control = form->findChild<Control*>(name);
     if (control == nullptr) qFatal("no control %s in %s", qPrintable(name), qPrintable(form->objectName()));
     return control;
+}
+
+// A click on the button of `form` with that name, as the mouse gives it.
+inline void Click(QWidget* form, const QString& name)
+{
+    QTest::mouseClick(Find<QPushButton>(form, name), Qt::LeftButton);
 }
 
 // The forms on screen, by name, in the order the program makes them.
