@@ -36,4 +36,7 @@ done
 [ -S "$runtime/$socket" ] || { echo "FAIL: weston made no socket"; cat "$runtime/weston.log"; exit 1; }
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
 unset DISPLAY
+# Under AddressSanitizer, whole call stacks: Mesa's EGL, which leaks as Qt's
+# Wayland plugin starts it, has no frame pointers to walk by.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 "$@"
