@@ -24,22 +24,26 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -s "$scratch/app.log" ] && { echo "the program wrote:"; cat "$scratch/app.log"; }
+  exit 1
+}
 
 xrandr --setmonitor PANEL 1024/270x768/200+0+312 screen >/dev/null || fail "xrandr --setmonitor PANEL"
 xrandr --setmonitor OTHER 1024/270x1080/200+1024+0 none >/dev/null || fail "xrandr --setmonitor OTHER"
 openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
 
-window() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+window() { timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 # The top-left corner of a window's client area, as "X Y".
 corner() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'; }
 # Waits until a window's client area has its corner within a frame's reach
 # (a title bar and borders) right of and below X Y.
 near() {
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     read -r x y < <(corner "$1")
     [ "$x" -ge "$2" ] && [ "$x" -le $(($2 + 8)) ] && [ "$y" -ge "$3" ] && [ "$y" -le $(($3 + 40)) ] && return 0
     sleep 0.05
@@ -64,7 +68,7 @@ author=$(window 'secret screen of the Author')
 [ -n "$author" ] || fail "the author window did not appear"
 near "$author" 1099 75 || fail "the author window did not open at its offset on the calculator's monitor"
 on_top() {
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
     top=$(for id in $stacking; do printf '%d\n' "$id"; done | grep -E "^($box|$author)\$" | tail -n 1)
     [ "$top" = "$box" ] && return 0

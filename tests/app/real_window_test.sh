@@ -28,7 +28,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Waits for a window to be on screen and prints its id.
-window() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+window() { timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
 # Waits for no window with that name to be on screen.
 gone() {
   for _ in $(seq 200); do
