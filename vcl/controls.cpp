@@ -1,16 +1,13 @@
 #include "vcl/controls.h"
 
-#include <QAction>
-#include <QContextMenuEvent>
-#include <QDropEvent>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QValidator>
 
 #include <algorithm>
 #include <limits>
@@ -127,46 +124,72 @@ void TBitBtn::paintEvent(QPaintEvent* event)
     painter.drawRect(mark);
 }
 
+namespace {
+
+// Whatever reaches a box, by a road the box sees (a key, a paste) or by one
+// it does not (the context menu's Paste, a drop, an input method), passes
+// here before it is taken: a text past the limit is refused, so that Qt
+// puts back what the box held.
+class LengthLimit : public QValidator {
+public:
+    explicit LengthLimit(TEdit* edit) : QValidator(edit), edit_(edit) {}
+
+    State validate(QString& input, int& /*pos*/) const override
+    {
+        if (input.size() <= TEdit::kMaxLength) return Acceptable;
+        edit_->ReportTooLong(input.size(), "would be");
+        return Invalid;
+    }
+
+private:
+    TEdit* edit_;
+};
+
+}  // namespace
+
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
     UseLayoutProperties(this);
-    // Qt would cut a longer text at this length without a word, which could
-    // read as another number; the pastes and drops below are refused before
-    // they reach it. Past it, a box would lay out megabytes at every key.
-    setMaxLength(kMaxLength);
+    // No length limit of Qt's own: it would cut a longer text without a
+    // word, which could read as another number. The limit is the validator's.
+    setMaxLength(std::numeric_limits<int>::max());
+    setValidator(new LengthLimit(this));
 }
 
-bool TEdit::Fits(qsizetype incoming, const char* action)
+void TEdit::ReportTooLong(qsizetype length, const char* how)
 {
-    const qsizetype length = text().size() - selectedText().size() + incoming;
-    if (length <= kMaxLength) return true;
+    if (reportPending_) return;
+    reportPending_ = true;
     // The box is named by the label that announces it.
     QString name = objectName();
     for (const QLabel* label : window()->findChildren<QLabel*>())
         if (label->buddy() == this) name = label->text();
-    const std::string message = name.toStdString() + " the text " + action + " is " + std::to_string(incoming) +
+    const std::string message = name.toStdString() + " the text " + how + " " + std::to_string(length) +
                                 " characters long, and a box holds at most " + std::to_string(kMaxLength) +
                                 "; the box keeps what it held.";
-    Application->Dispatch([&] { throw Exception(message); });
-    return false;
+    // Not from inside Qt's handling of the edit: an error box of its own.
+    QTimer::singleShot(0, this, [this, message] {
+        reportPending_ = false;
+        Application->Dispatch([&] { throw Exception(message); });
+    });
 }
 
 void TEdit::PasteChecked(QClipboard::Mode mode)
 {
     if (isReadOnly()) return;
     const QString pasted = QGuiApplication::clipboard()->text(mode);
-    if (Fits(pasted.size(), "pasted")) insert(pasted);
+    // Known too long before it is put in: refused without being inserted.
+    if (text().size() - selectedText().size() + pasted.size() > kMaxLength) {
+        ReportTooLong(pasted.size(), "pasted is");
+        return;
+    }
+    insert(pasted);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event == QKeySequence::Paste) {
         PasteChecked(QClipboard::Clipboard);
-        event->accept();
-        return;
-    }
-    if (!event->text().isEmpty() && !isReadOnly() && event->text().at(0).isPrint() &&
-        !Fits(event->text().size(), "typed")) {
         event->accept();
         return;
     }
@@ -183,26 +206,6 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
-}
-
-void TEdit::contextMenuEvent(QContextMenuEvent* event)
-{
-    QMenu* menu = createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (auto* pasteAction = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
-        connect(pasteAction, &QAction::triggered, this, [this] { PasteChecked(QClipboard::Clipboard); });
-    }
-    menu->popup(event->globalPos());
-}
-
-void TEdit::dropEvent(QDropEvent* event)
-{
-    if (event->mimeData()->hasText() && !Fits(event->mimeData()->text().size(), "dropped")) {
-        event->ignore();
-        return;
-    }
-    QLineEdit::dropEvent(event);
 }
 
 std::string TEdit::Text() const { return ToProgramText(text()); }

@@ -62,9 +62,9 @@ protected:
 };
 
 // A one-line edit box, optionally read-only. It holds up to kMaxLength
-// characters, far more than any fraction with its blanks needs; a paste or
-// drop that would make it longer is refused whole, with an error that names
-// the box and says how long the text was, and the box keeps its text.
+// characters, far more than any fraction with its blanks needs; a paste,
+// drop or key that would make it longer is refused whole, with an error that
+// names the box and says how long the text was, and the box keeps its text.
 // Nothing is ever cut. Text() is what the program reads: see ToProgramText.
 class TEdit : public QLineEdit {
     Q_OBJECT
@@ -78,18 +78,19 @@ public:
     void SetText(const std::string& text);
     bool ReadOnly() const { return isReadOnly(); }
 
+    // Reports, once the current event is over, that a text of `length`
+    // characters, `how` ("pasted", "would be"), was refused.
+    void ReportTooLong(qsizetype length, const char* how);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     // Pastes from `mode` (the clipboard, or X11's selection) if the text fits.
     void PasteChecked(QClipboard::Mode mode);
-    // Whether `incoming` characters, put in place of the selection, fit;
-    // when they do not, the error is reported and the box left as it is.
-    bool Fits(qsizetype incoming, const char* action);
+
+    bool reportPending_ = false;
 };
 
 // A status bar with one simple panel whose text is set.

@@ -414,7 +414,7 @@ private slots:
         Box("LeftBox")->setFocus();
         QTest::keyClick(Box("LeftBox"), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Box("LeftBox")->text(), QStringLiteral("1/2"));
-        QCOMPARE(shown_.size(), std::size_t{1});
+        QTRY_COMPARE(shown_.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(shown_.front()),
                  QStringLiteral("Left Fraction: the text pasted is %1 characters long, and a box holds at most "
                                 "%2; the box keeps what it held.")
@@ -425,6 +425,7 @@ private slots:
         QApplication::clipboard()->setText(huge.right(TEdit::kMaxLength));
         QTest::keyClick(Box("LeftBox"), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Box("LeftBox")->text().size(), TEdit::kMaxLength);
+        QTest::qWait(0);
         QCOMPARE(shown_.size(), std::size_t{1});
     }
 

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTimer>
 #include <QtTest>
 
@@ -255,6 +257,64 @@ private slots:
         edit->paste();
         QCOMPARE(edit->text().size(), pasted.size());
         QCOMPARE(edit->Text(), pasted.toStdString());
+    }
+
+    // Every road by which a text reaches a box: what fits is taken whole,
+    // what does not is refused whole with a message, and the box keeps its text.
+    void editRefusesATextPastItsLimitByEveryRoad_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("fits");
+        // insert() is what a drop and an input method's commit come to.
+        for (const char* road : {"Ctrl+V", "Shift+Insert", "context menu", "insert", "a key"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, fits").arg(QLatin1String(road)))) << road << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, too long").arg(QLatin1String(road)))) << road << false;
+        }
+    }
+
+    void editRefusesATextPastItsLimitByEveryRoad()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, fits);
+        Application->CreateForm(first_);
+        TEdit* edit = first_->edit;
+        const QString kept = road == "a key" ? QString(TEdit::kMaxLength - (fits ? 1 : 0), QLatin1Char(' '))
+                                             : QStringLiteral("1/2");
+        edit->setText(kept);
+        if (road != "a key") edit->selectAll();
+        const QString text = QString(TEdit::kMaxLength + (fits ? 0 : 1), QLatin1Char(' '));
+        QApplication::clipboard()->setText(text);
+        if (road == "Ctrl+V") {
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (road == "Shift+Insert") {
+            QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (road == "context menu") {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(edit, &menuEvent);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+            QAction* pasteAction = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(QLatin1String("&Paste"))) pasteAction = action;
+            QVERIFY(pasteAction != nullptr);
+            pasteAction->trigger();
+            menu->close();
+        } else if (road == "insert") {
+            edit->insert(text);
+        } else {
+            edit->end(false);
+            QTest::keyClick(edit, Qt::Key_4);
+        }
+        if (fits) {
+            QCOMPARE(edit->text().size(), TEdit::kMaxLength);
+            QTest::qWait(0);
+            QVERIFY(shown_.empty());
+        } else {
+            QCOMPARE(edit->text(), kept);
+            QTRY_COMPARE(shown_.size(), std::size_t{1});
+            QVERIFY2(QString::fromStdString(shown_.front()).contains(QStringLiteral(" characters long, and a box holds at most 1048576; the box keeps what it held.")),
+                     shown_.front().c_str());
+        }
     }
 
     void statusBarCondensesOnlyWhatDoesNotFit()
