@@ -2,10 +2,23 @@
 
 #include <utility>
 
+namespace {
+
+void Read(Fraction& operand, std::string text, Operand which)
+{
+    try {
+        operand.Parse(std::move(text));
+    } catch (const EFractionText& error) {
+        throw EOperandText(which, error);
+    }
+}
+
+}  // namespace
+
 void Calculator::ReadOperands(std::string rightText, std::string leftText)
 {
-    right.Parse(std::move(rightText));
-    left.Parse(std::move(leftText));
+    Read(right, std::move(rightText), Operand::Right);
+    Read(left, std::move(leftText), Operand::Left);
 }
 
 void Calculator::Add(std::string rightText, std::string leftText)

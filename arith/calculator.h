@@ -6,6 +6,19 @@
 
 #include "arith/fraction.h"
 
+// The two texts of an operation, in the order they are read.
+enum class Operand { Right, Left };
+
+// A text of an operation that could not be read, and which of the two it was.
+class EOperandText : public EFractionText {
+public:
+    EOperandText(Operand operand, const EFractionText& error) : EFractionText(error), operand_(operand) {}
+    Operand Which() const noexcept { return operand_; }
+
+private:
+    Operand operand_;
+};
+
 class Calculator {
 public:
     Fraction right;
@@ -13,8 +26,9 @@ public:
     Fraction result;
 
     // Each reads the right text into `right`, then the left text into `left`,
-    // and sets `result` to left OP right. An error leaves the operation where
-    // it stood: members already written keep their new values.
+    // and sets `result` to left OP right. A text that does not read raises
+    // EOperandText, naming it; any error leaves the operation where it stood:
+    // members already written keep their new values.
     void Add(std::string rightText, std::string leftText);
     void Subtract(std::string rightText, std::string leftText);
     void Multiply(std::string rightText, std::string leftText);

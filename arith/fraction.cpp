@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "vcl/sysutils.h"
 
@@ -103,9 +104,10 @@ std::size_t ControlLength(std::string_view text)
 
 // The reader's text as an error message quotes it: at most kQuotedLength
 // bytes, never cut inside a UTF-8 character, and on one line, with every
-// control character shown as a blank.
+// control character written as its code ("<U+000A>").
 std::string Quoted(std::string_view text)
 {
+    static constexpr char kHex[] = "0123456789ABCDEF";
     const bool shortened = text.size() > kQuotedLength;
     if (shortened) {
         std::size_t cut = kQuotedLength;
@@ -116,7 +118,15 @@ std::string Quoted(std::string_view text)
     while (!text.empty()) {
         const std::size_t control = ControlLength(text);
         if (control != 0) {
-            out += ' ';
+            // The code point of a control of one, two or three UTF-8 bytes.
+            unsigned code = static_cast<unsigned char>(text[0]);
+            if (control == 2) code = ((code & 0x1F) << 6) | (static_cast<unsigned char>(text[1]) & 0x3F);
+            if (control == 3)
+                code = ((code & 0x0F) << 12) | ((static_cast<unsigned char>(text[1]) & 0x3F) << 6) |
+                       (static_cast<unsigned char>(text[2]) & 0x3F);
+            out += "<U+";
+            for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 0xF];
+            out += '>';
             text.remove_prefix(control);
         } else {
             out += text.front();
@@ -157,6 +167,11 @@ bool ReadNumber(std::string_view text, std::size_t& i, Number& number)
 
 }  // namespace
 
+EFractionText::EFractionText(const std::string& quoted, std::string reason)
+    : EConvertError(quoted + reason), reason_(std::move(reason))
+{
+}
+
 bool Fraction::Parse(std::string text)
 {
     // A number, and optionally "/" and a second number; nothing else, so
@@ -171,12 +186,10 @@ bool Fraction::Parse(std::string text)
         d = {};
         read = read && ReadNumber(all, i, d) && i == all.size();
     }
-    if (!read)
-        throw EConvertError(Quoted(all) + " is not a fraction; type one such as 3/4, or a whole number such as 5");
+    if (!read) throw EFractionText(Quoted(all), " is not a fraction; type one such as 3/4, or a whole number such as 5");
     for (const Number& number : {n, d})
         if (!Fits({number.negative, number.magnitude}))
-            throw EConvertError(Quoted(all) +
-                                " is out of range: numbers must lie between -2147483648 and 2147483647");
+            throw EFractionText(Quoted(all), " is out of range: numbers must lie between -2147483648 and 2147483647");
     numerator = Narrowed({n.negative, n.magnitude});
     denominator = Narrowed({d.negative, d.magnitude});
     return Reduce();

@@ -11,6 +11,20 @@
 #include <cstdint>
 #include <string>
 
+#include "vcl/sysutils.h"
+
+// A text that is not a fraction. The message quotes the text, then gives
+// the reason; Reason() alone is the part after the quote (" is not a
+// fraction; ..."), for a caller that quotes the text in its own way.
+class EFractionText : public EConvertError {
+public:
+    EFractionText(const std::string& quoted, std::string reason);
+    const std::string& Reason() const noexcept { return reason_; }
+
+private:
+    std::string reason_;
+};
+
 class Fraction {
 public:
     std::int32_t numerator = 0;
@@ -24,7 +38,7 @@ public:
     // sign, one or more decimal digits, blanks; then, optionally, one "/" and
     // the same again. Blanks are space, tab, line feed, vertical tab, form
     // feed and carriage return. Then reduces, and returns what Reduce returns.
-    // Throws EConvertError for any other text, and for a number outside the
+    // Throws EFractionText for any other text, and for a number outside the
     // 32-bit range.
     bool Parse(std::string text);
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "arith/fraction.h"
-#include "tests/exact_fraction.h"
+#include "tests/operations_table.h"
 #include "ui/operations.h"
 
 namespace {
@@ -54,8 +54,10 @@ BENCHMARK_CAPTURE(BM_Operator, divide_fibonacci, '/', Fraction(1836311903, 1), F
 void BM_Request(benchmark::State& state, const std::string& left, const std::string& right)
 {
     Calculator calculator;
+    const FractionBox leftBox{left, "'" + left + "'", "Left Fraction:"};
+    const FractionBox rightBox{right, "'" + right + "'", "Right Fraction:"};
     for (auto _ : state) {
-        FormUpdate update = OperationRequest(calculator, Operation::Add, left, right);
+        FormUpdate update = OperationRequest(calculator, Operation::Add, leftBox, rightBox, ".");
         benchmark::DoNotOptimize(update);
     }
 }

@@ -19,6 +19,7 @@
 
 #include "arith/fraction.h"
 #include "tests/exact_fraction.h"
+#include "tests/operations_table.h"
 #include "ui/operations.h"
 #include "vcl/sysutils.h"
 
@@ -86,18 +87,18 @@ bool ReadFraction(const std::string& text, Fraction& out)
 
 // Whenever the exact reduced result fits, the operator gives it; otherwise it
 // raises EIntOverflow. Dividing by a number over zero raises EZeroDivide.
-void CheckOperator(const Fraction& a, char op, const Fraction& b)
+void CheckOperator(const Fraction& a, const OperationRow& op, const Fraction& b)
 {
-    const std::optional<Fraction> expected = exact::Result(a, op, b);
+    const std::optional<Fraction> expected = op.exact(a, b);
     try {
         const Fraction result = Apply(a, op, b);
-        Require(!exact::DividesByZero(op, b));
+        Require(!DividesByZero(op, b));
         Require(expected.has_value() && result == *expected);
         RequireWellFormed(result);
     } catch (const EIntOverflow&) {
-        Require(!exact::DividesByZero(op, b) && !expected.has_value());
+        Require(!DividesByZero(op, b) && !expected.has_value());
     } catch (const EZeroDivide&) {
-        Require(exact::DividesByZero(op, b));
+        Require(DividesByZero(op, b));
     }
 }
 
@@ -117,7 +118,7 @@ void CheckDecimal(const Fraction& f, const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 2) return 0;
-    const auto operation = static_cast<Operation>(data[0] % 4);
+    const OperationRow& operation = kOperations[data[0] % kOperations.size()];
     const std::string rest(reinterpret_cast<const char*>(data + 2), size - 2);
     const std::size_t cut = rest.empty() ? 0 : data[1] % (rest.size() + 1);
     const std::string leftText = rest.substr(0, cut);
@@ -128,28 +129,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool leftReads = ReadFraction(leftText, a);
     const bool rightReads = ReadFraction(rightText, b);
     if (leftReads && rightReads) {
-        for (const char op : {'+', '-', '*', '/'}) CheckOperator(a, op, b);
+        for (const OperationRow& op : kOperations) CheckOperator(a, op, b);
     }
 
     Calculator calculator;
-    const FormUpdate update = OperationRequest(calculator, operation, leftText, rightText);
+    const FractionBox leftBox{leftText, "'" + leftText + "'", "Left Fraction:"};
+    const FractionBox rightBox{rightText, "'" + rightText + "'", "Right Fraction:"};
+    const FormUpdate update = OperationRequest(calculator, operation.operation, leftBox, rightBox, ".");
     Require(update.status.has_value());
     Require(!update.left && !update.right);
-    if (update.answer) RequireWellFormed(calculator.result);
+    if (update.answer && !update.answer->empty()) RequireWellFormed(calculator.result);
     // Nothing without a value is shown as a number: an answer over zero comes
     // with the division-by-zero error, and without a decimal.
-    if (update.answer && calculator.result.denominator == 0) Require(update.error && !update.decimal);
-    if (update.decimal) {
-        Require(update.answer.has_value() && calculator.result.denominator != 0);
+    if (update.answer && calculator.result.denominator == 0 && !update.answer->empty())
+        Require(update.error && update.decimal == "");
+    if (update.decimal && !update.decimal->empty()) {
+        Require(update.answer.has_value() && calculator.result.denominator != 0 && !update.error);
         CheckDecimal(calculator.result, *update.decimal);
     }
     if (update.error) {
+        // A click that computes no value leaves none beside the error, and claims none.
+        Require(update.status == "" && update.decimal == "" && update.answer.has_value());
         try {
             std::rethrow_exception(update.error);
         } catch (const EConvertError& e) {
             // Named after the box that failed: the right one is read first.
             const bool both = !leftText.empty() && !rightText.empty();
-            Require(both && !(leftReads && rightReads));
+            Require(both && !(leftReads && rightReads) && update.answer == "");
             const std::string box = rightReads ? "Left Fraction: " : "Right Fraction: ";
             Require(e.Message().compare(0, box.size(), box) == 0);
         } catch (const Exception&) {

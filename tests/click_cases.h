@@ -1,7 +1,9 @@
 #pragma once
 // One table of operation clicks: what the two fraction boxes hold, the
 // button, and what the window shows afterwards. The windowless request
-// (operations_test) and the real window (fraction_form_test) both run it.
+// (operations_test) and the real window (fraction_form_test) both run it,
+// each row after a click that showed a result. The texts are ones a box
+// quotes as they stand; texts with invisible characters are the window's.
 
 #include <optional>
 #include <string>
@@ -37,6 +39,9 @@ inline const std::vector<ClickCase>& ClickCases()
     const auto byZero = ErrorKind::ZeroDivide;
     const auto left = [&](const std::string& text) { return "Left Fraction: '" + text + "'" + notFraction; };
     const auto right = [&](const std::string& text) { return "Right Fraction: '" + text + "'" + notFraction; };
+    // A click that computes no value shows none, and claims no result.
+    const std::string noStatus;
+    const std::string emptied;
     static const std::vector<ClickCase> cases = {
         {"BothEmpty", "", "", Add, kBothEmpty, kept, kept, none, ""},
         {"LeftEmpty", "", "1/2", Subtract, kLeftEmpty, kept, kept, none, ""},
@@ -53,36 +58,43 @@ inline const std::vector<ClickCase>& ClickCases()
         {"BlanksAroundEverything", " 3 / 4 ", "\t+1/4", Add, kResultShown, "1 / 1", "1", none, ""},
         {"LeadingZeros", "007/14", "1", Multiply, kResultShown, "1 / 2", "0.5", none, ""},
         {"LargestResult", "-2147483648/1", "-1/1", Divide, kResultShown, "-2147483648 / -1", "2147483648", none, ""},
-        // A fraction over zero has no value, and nothing computed from one is shown as a number.
-        {"DivisionByZeroShowsAnswerFirst", "1/2", "0/3", Divide, kResultShown, "1 / 0", kept, byZero, zeroDivide},
-        {"EnteredZeroDenominator", "5/0", "1/2", Add, kResultShown, "10 / 0", kept, byZero, zeroDivide},
-        {"DivisionByANumberOverZero", "1/2", "5/0", Divide, kResultShown, kept, kept, byZero, zeroDivide},
-        {"NumberOverZeroTimesZero", "5/0", "0/1", Multiply, kResultShown, "0 / 0", kept, byZero, zeroDivide},
-        {"NumbersOverZeroSubtracted", "5/0", "3/0", Subtract, kResultShown, "0 / 0", kept, byZero, zeroDivide},
-        {"ZeroOverZeroPlusHalf", "0/0", "1/2", Add, kResultShown, "0 / 0", kept, byZero, zeroDivide},
+        {"LongestAnswer", "-2147483648/2147483647", "-1", Divide, kResultShown, "-2147483648 / -2147483647",
+         "1.00000000046566", none, ""},
+        {"LongestDecimal", "1/-2147483648", "0", Add, kResultShown, "1 / -2147483648", "-4.65661287307739E-10", none,
+         ""},
+        // A fraction over zero has no value: it is shown, and nothing computed from it as a number.
+        {"DivisionByZeroShowsAnswerOnly", "1/2", "0/3", Divide, noStatus, "1 / 0", emptied, byZero, zeroDivide},
+        {"EnteredZeroDenominator", "5/0", "1/2", Add, noStatus, "10 / 0", emptied, byZero, zeroDivide},
+        {"DivisionByANumberOverZero", "3/4", "1/0", Divide, noStatus, emptied, emptied, byZero, zeroDivide},
+        {"NumberOverZeroTimesZero", "5/0", "0/1", Multiply, noStatus, "0 / 0", emptied, byZero, zeroDivide},
+        {"NumbersOverZeroSubtracted", "5/0", "3/0", Subtract, noStatus, "0 / 0", emptied, byZero, zeroDivide},
+        {"ZeroOverZeroPlusHalf", "0/0", "1/2", Add, noStatus, "0 / 0", emptied, byZero, zeroDivide},
         // Texts that once read as a number near the one typed, or as 0.
-        {"BlankLeftIsFilledButNoFraction", " ", "1/2", Add, kResultShown, kept, kept, convert, left(" ")},
-        {"DecimalPoint", "1.5/2", "1/3", Add, kResultShown, kept, kept, convert, left("1.5/2")},
-        {"DecimalComma", "0,5", "1/3", Add, kResultShown, kept, kept, convert, left("0,5")},
-        {"LetterO", "1O/2", "1/3", Add, kResultShown, kept, kept, convert, left("1O/2")},
-        {"LettersAfterDigits", "1/2", "12abc/5", Add, kResultShown, kept, kept, convert, right("12abc/5")},
-        {"Letters", "abc", "1/3", Add, kResultShown, kept, kept, convert, left("abc")},
-        {"ThirdPiece", "1/2/3", "1/3", Add, kResultShown, kept, kept, convert, left("1/2/3")},
-        {"DoubledSlashes", "1/3", "//3//4", Add, kResultShown, kept, kept, convert, right("//3//4")},
-        {"BlankSecondPiece", "1/3", "5/ ", Add, kResultShown, kept, kept, convert, right("5/ ")},
-        {"BlankAfterSign", "- 5", "1/3", Add, kResultShown, kept, kept, convert, left("- 5")},
-        {"LeftUnreadable", "/5", "1/2", Divide, kResultShown, kept, kept, convert, left("/5")},
-        {"RightUnreadable", "1/2", "5/", Divide, kResultShown, kept, kept, convert, right("5/")},
-        {"BothUnreadableNamesTheRightReadFirst", "/5", "5/", Divide, kResultShown, kept, kept, convert, right("5/")},
-        {"ControlCharactersShownAsBlanks", "1\n2\t/", "1/2", Divide, kResultShown, kept, kept, convert,
-         "Left Fraction: '1 2 /'" + notFraction},
-        {"MarkupQuotedAsIs", "1/2", "<h1>HUGE</h1>/1", Divide, kResultShown, kept, kept, convert,
+        {"BlankLeftIsFilledButNoFraction", " ", "1/2", Add, noStatus, emptied, emptied, convert, left(" ")},
+        {"DecimalPoint", "1.5", "1/2", Add, noStatus, emptied, emptied, convert, left("1.5")},
+        {"DecimalComma", "0,5", "1/3", Add, noStatus, emptied, emptied, convert, left("0,5")},
+        {"LetterO", "1O/2", "1/3", Add, noStatus, emptied, emptied, convert, left("1O/2")},
+        {"LettersAfterDigits", "1/2", "12abc/5", Add, noStatus, emptied, emptied, convert, right("12abc/5")},
+        {"Letters", "abc", "1/3", Add, noStatus, emptied, emptied, convert, left("abc")},
+        {"ThirdPiece", "1/2/3", "1/3", Add, noStatus, emptied, emptied, convert, left("1/2/3")},
+        {"DoubledSlashes", "1/3", "//3//4", Add, noStatus, emptied, emptied, convert, right("//3//4")},
+        {"BlankSecondPiece", "1/3", "5/ ", Add, noStatus, emptied, emptied, convert, right("5/ ")},
+        {"BlankAfterSign", "- 5", "1/3", Add, noStatus, emptied, emptied, convert, left("- 5")},
+        {"LeftUnreadable", "/5", "1/2", Divide, noStatus, emptied, emptied, convert, left("/5")},
+        {"RightUnreadable", "1/2", "5/", Divide, noStatus, emptied, emptied, convert, right("5/")},
+        {"BothUnreadableNamesTheRightReadFirst", "/5", "5/", Divide, noStatus, emptied, emptied, convert, right("5/")},
+        {"MarkupQuotedAsIs", "1/2", "<h1>HUGE</h1>/1", Divide, noStatus, emptied, emptied, convert,
          right("<h1>HUGE</h1>/1")},
-        {"RightOutOfRange", "1/2", "1/2147483648", Add, kResultShown, kept, kept, convert,
+        // A whole number run into a vulgar fraction looks like a mixed number.
+        {"MixedNumberRefused", "1\u00BD", "1/3", Add, noStatus, emptied, emptied, convert, left("1\u00BD")},
+        {"MixedNumberWithBlankRefused", "1/3", "1 \u00BD", Add, noStatus, emptied, emptied, convert,
+         right("1 \u00BD")},
+        {"RightOutOfRange", "1/2", "1/2147483648", Add, noStatus, emptied, emptied, convert,
          "Right Fraction: '1/2147483648'" + range},
-        {"LeftOutOfRangeRightFine", "-2147483649", "3", Divide, kResultShown, kept, kept, convert,
+        {"LeftOutOfRangeRightFine", "-2147483649", "3", Divide, noStatus, emptied, emptied, convert,
          "Left Fraction: '-2147483649'" + range},
-        {"Overflow", "50000/1", "50000/1", Multiply, kResultShown, kept, kept, ErrorKind::Overflow, overflow},
+        {"LargestPlusOneOverflows", "2147483647", "1", Add, noStatus, emptied, emptied, ErrorKind::Overflow, overflow},
+        {"Overflow", "50000/1", "50000/1", Multiply, noStatus, emptied, emptied, ErrorKind::Overflow, overflow},
     };
     return cases;
 }

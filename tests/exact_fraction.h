@@ -1,8 +1,7 @@
 #pragma once
 // An exact reference for the fraction operators and the decimal text, in
 // 128-bit integers: the compiler's own where it has them, a portable class
-// elsewhere. Also the one way the tests, the fuzz target and the benchmark
-// apply an operator given by its sign.
+// elsewhere.
 
 #include <cstdint>
 #include <limits>
@@ -53,24 +52,30 @@ inline std::optional<Fraction> Reduced(Int128 num, Int128 den)
     return Fraction{static_cast<std::int32_t>(num), static_cast<std::int32_t>(den)};
 }
 
-// Whether left OP right is a division by a non-zero numerator over zero,
-// which the operators refuse with a division-by-zero error.
-inline bool DividesByZero(char op, const Fraction& right)
-{
-    return op == '/' && right.denominator == 0 && right.numerator != 0;
-}
-
-// The exact result of left OP right, OP one of + - * /, as the operators define
-// it: the new numerator and denominator of the usual formulas, then reduced.
-inline std::optional<Fraction> Result(const Fraction& left, char op, const Fraction& right)
+// The exact results of the four operators, as they define them: the new
+// numerator and denominator of the usual formulas, then reduced.
+inline std::optional<Fraction> Sum(const Fraction& left, const Fraction& right)
 {
     const Int128 p = left.numerator, q = left.denominator, r = right.numerator, s = right.denominator;
-    switch (op) {
-    case '+': return Reduced(p * s + q * r, q * s);
-    case '-': return Reduced(p * s - q * r, q * s);
-    case '*': return Reduced(p * r, q * s);
-    default: return Reduced(p * s, q * r);
-    }
+    return Reduced(p * s + q * r, q * s);
+}
+
+inline std::optional<Fraction> Difference(const Fraction& left, const Fraction& right)
+{
+    const Int128 p = left.numerator, q = left.denominator, r = right.numerator, s = right.denominator;
+    return Reduced(p * s - q * r, q * s);
+}
+
+inline std::optional<Fraction> Product(const Fraction& left, const Fraction& right)
+{
+    const Int128 p = left.numerator, q = left.denominator, r = right.numerator, s = right.denominator;
+    return Reduced(p * r, q * s);
+}
+
+inline std::optional<Fraction> Quotient(const Fraction& left, const Fraction& right)
+{
+    const Int128 p = left.numerator, q = left.denominator, r = right.numerator, s = right.denominator;
+    return Reduced(p * s, q * r);
 }
 
 // A decimal number as digits × 10^power, with no trailing zero in digits.
@@ -161,13 +166,3 @@ inline std::optional<Decimal> ReadDecimal(std::string_view text, char separator)
 
 }  // namespace exact
 
-// left OP right through the Fraction operators, OP one of + - * /.
-inline Fraction Apply(const Fraction& left, char op, const Fraction& right)
-{
-    switch (op) {
-    case '+': return left + right;
-    case '-': return left - right;
-    case '*': return left * right;
-    default: return left / right;
-    }
-}

@@ -1,7 +1,5 @@
 #include "ui/operations.h"
 
-#include <utility>
-
 #include "vcl/sysutils.h"
 
 namespace {
@@ -15,28 +13,25 @@ const char* const kRightEmpty =
 const char* const kResultShown =
     "RESULT IS DISPLAYED ABOVE!  Thank you for using Quenlor's Fraction Calculator!";
 
-// The captions of the two fraction boxes, which a reading error names.
-const char* const kLeftCaption = "Left Fraction:";
-const char* const kRightCaption = "Right Fraction:";
-
 void Run(Calculator& calculator, Operation operation, std::string rightText, std::string leftText)
 {
     switch (operation) {
-    case Operation::Add: calculator.Add(std::move(rightText), std::move(leftText)); break;
-    case Operation::Subtract: calculator.Subtract(std::move(rightText), std::move(leftText)); break;
-    case Operation::Multiply: calculator.Multiply(std::move(rightText), std::move(leftText)); break;
-    case Operation::Divide: calculator.Divide(std::move(rightText), std::move(leftText)); break;
+    case Operation::Add: calculator.Add(std::move(rightText), std::move(leftText)); return;
+    case Operation::Subtract: calculator.Subtract(std::move(rightText), std::move(leftText)); return;
+    case Operation::Multiply: calculator.Multiply(std::move(rightText), std::move(leftText)); return;
+    case Operation::Divide: calculator.Divide(std::move(rightText), std::move(leftText)); return;
     }
+    throw Exception("unknown operation");
 }
 
 }  // namespace
 
-FormUpdate OperationRequest(Calculator& calculator, Operation operation, std::string leftText,
-                            std::string rightText, std::string_view decimalSeparator)
+FormUpdate OperationRequest(Calculator& calculator, Operation operation, const FractionBox& left,
+                            const FractionBox& right, std::string_view decimalSeparator)
 {
     FormUpdate update;
-    const std::string& L = leftText;
-    const std::string& R = rightText;
+    const std::string& L = left.text;
+    const std::string& R = right.text;
 
     // Four independent tests; their conditions exclude one another.
     if (L.empty() && R.empty()) update.status = kBothEmpty;
@@ -48,26 +43,22 @@ FormUpdate OperationRequest(Calculator& calculator, Operation operation, std::st
 
     try {
         try {
-            Run(calculator, operation, rightText, leftText);  // right text first
-        } catch (const EConvertError& error) {
-            // The right text is read first, so if it reads on its own, the
-            // left one is the one that failed.
-            bool rightReads = true;
-            try {
-                Fraction scratch;
-                scratch.Parse(rightText);
-            } catch (const EConvertError&) {
-                rightReads = false;
-            }
-            throw EConvertError(std::string(rightReads ? kLeftCaption : kRightCaption) + " " + error.Message());
+            Run(calculator, operation, R, L);  // right text first
+        } catch (const EOperandText& error) {
+            const FractionBox& box = error.Which() == Operand::Right ? right : left;
+            throw EConvertError(box.caption + " " + box.quoted + error.Reason());
         }
         update.answer = calculator.ResultText();
         Fraction shown;
         shown.Parse(calculator.ResultText());
         // The exact value of the fraction shown, not of a rounded floating one.
-        update.decimal = decimalSeparator.empty() ? QuotientToStr(shown.numerator, shown.denominator)
-                                                  : QuotientToStr(shown.numerator, shown.denominator, decimalSeparator);
+        update.decimal = QuotientToStr(shown.numerator, shown.denominator, decimalSeparator);
     } catch (const Exception&) {
+        // Nothing from before stays beside the error: an answer without a
+        // value keeps no decimal, and a failed click shows no answer at all.
+        if (!update.answer) update.answer = "";
+        update.decimal = "";
+        update.status = "";
         update.error = std::current_exception();
     }
     return update;

@@ -12,6 +12,13 @@
 
 enum class Operation { Add, Subtract, Multiply, Divide };
 
+// One fraction box as the window hands it to a request.
+struct FractionBox {
+    std::string text;     // what the program reads in it
+    std::string quoted;   // its own text as a message quotes it, quotes included
+    std::string caption;  // the caption of the label that names it ("Left Fraction:")
+};
+
 // What one click asks the window to show. A field left unset keeps what its
 // control shows; `error`, when set, is raised once the texts are written.
 struct FormUpdate {
@@ -23,16 +30,18 @@ struct FormUpdate {
     std::exception_ptr error;
 };
 
-// One operation click on the given box texts. Sets exactly one status message;
+// One operation click on the given boxes. Sets exactly one status message;
 // when both boxes are filled, runs the operation through `calculator` and
-// answers with the result text and its decimal text. An error while reading or
-// computing leaves the answer and decimal texts alone; a reading error names
-// the box it came from by its caption ("Left Fraction: '5/' is not a
-// fraction; ..."). A zero denominator in the result gives the answer text and no
-// decimal text. Either way the error travels in the answer. The decimal text
-// uses `decimalSeparator`, or the LC_NUMERIC locale's when it is empty.
-FormUpdate OperationRequest(Calculator& calculator, Operation operation, std::string leftText,
-                            std::string rightText, std::string_view decimalSeparator = {});
+// answers with the result text and its decimal text, written with
+// `decimalSeparator`.
+//
+// A click that computes no value shows none and claims none: an answer over
+// zero ("1 / 0") is shown without a decimal; when reading or computing fails,
+// the answer and the decimal are emptied. Either way the status line is
+// emptied and the error travels in the answer. A reading error names the box
+// by its caption and quotes it ("Left Fraction: '5/' is not a fraction; ...").
+FormUpdate OperationRequest(Calculator& calculator, Operation operation, const FractionBox& left,
+                            const FractionBox& right, std::string_view decimalSeparator);
 
 // CLEAR: empties the left, right, decimal and answer texts, in that order;
 // leaves the status line and the calculator alone.

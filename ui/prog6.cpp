@@ -61,9 +61,15 @@ void TFractionForm::ExitButtonClick(TObject* /*Sender*/)
     ExitBox->Show();
 }
 
+namespace {
+
+FractionBox BoxOf(const TEdit* box) { return {box->Text(), box->QuotedText(), box->Caption()}; }
+
+}  // namespace
+
 void TFractionForm::RunOperation(Operation operation)
 {
-    Display(OperationRequest(calculator, operation, ui->LeftBox->Text(), ui->RightBox->Text(),
+    Display(OperationRequest(calculator, operation, BoxOf(ui->LeftBox), BoxOf(ui->RightBox),
                              SystemDecimalSeparator()));
 }
 

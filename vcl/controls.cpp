@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QValidator>
 
@@ -45,6 +47,17 @@ QFont FittedFont(QFont font, const QString& text, int room)
     }
     font.setStretch(kNarrowestStretch);
     return font;
+}
+
+// A caption as it reads: the "&" before a shortcut letter dropped, "&&" a "&".
+QString WithoutMnemonic(const QString& caption)
+{
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+        plain += caption[i];
+    }
+    return plain;
 }
 
 }  // namespace
@@ -137,7 +150,7 @@ public:
     State validate(QString& input, int& /*pos*/) const override
     {
         if (input.size() <= TEdit::kMaxLength) return Acceptable;
-        edit_->ReportTooLong(input.size(), "would be");
+        edit_->ReportTooLong(input.size());
         return Invalid;
     }
 
@@ -154,19 +167,25 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     // word, which could read as another number. The limit is the validator's.
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new LengthLimit(this));
+    connect(this, &QLineEdit::textChanged, this, &TEdit::FitText);
 }
 
-void TEdit::ReportTooLong(qsizetype length, const char* how)
+std::string TEdit::Caption() const
+{
+    for (const QLabel* label : window()->findChildren<QLabel*>())
+        if (label->buddy() == this) return FromQt(WithoutMnemonic(label->text()));
+    return FromQt(objectName());
+}
+
+std::string TEdit::QuotedText() const { return ::QuotedText(text()); }
+
+void TEdit::ReportTooLong(qsizetype length)
 {
     if (reportPending_) return;
     reportPending_ = true;
-    // The box is named by the label that announces it.
-    QString name = objectName();
-    for (const QLabel* label : window()->findChildren<QLabel*>())
-        if (label->buddy() == this) name = label->text();
-    const std::string message = name.toStdString() + " the text " + how + " " + std::to_string(length) +
-                                " characters long, and a box holds at most " + std::to_string(kMaxLength) +
-                                "; the box keeps what it held.";
+    const std::string message = Caption() + " the box would hold " + GroupedCount(static_cast<unsigned long long>(length)) +
+                                " characters; a box holds at most " + GroupedCount(kMaxLength) +
+                                ", so it keeps what it held.";
     // Not from inside Qt's handling of the edit: an error box of its own.
     QTimer::singleShot(0, this, [this, message] {
         reportPending_ = false;
@@ -174,13 +193,67 @@ void TEdit::ReportTooLong(qsizetype length, const char* how)
     });
 }
 
+bool TEdit::event(QEvent* event)
+{
+    const bool handled = QLineEdit::event(event);
+    switch (event->type()) {
+    case QEvent::FontChange:
+        // A font from the layout or the style, not one of the fitted sizes.
+        if (!fitting_) {
+            layoutFont_ = font();
+            FitText();
+        }
+        break;
+    case QEvent::Resize:
+    case QEvent::StyleChange:
+    case QEvent::Polish:
+        FitText();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void TEdit::FitText()
+{
+    if (fitting_ || !property("FitText").toBool()) return;
+    fitting_ = true;
+    // The room QLineEdit draws its text in, and what a text needs there: its
+    // advance, one pixel for the cursor, and the bearings a glyph may
+    // reach out by (an italic face leans past its advance).
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    constexpr int kHorizontalMargin = 2;  // QLineEdit's own, each side
+    const int room = contents.width() - 2 * kHorizontalMargin;
+    const QString shown = text();
+    const auto needed = [&shown](const QFont& font) {
+        const QFontMetrics metrics(font);
+        return metrics.horizontalAdvance(shown) + 1 + std::max(0, -metrics.minLeftBearing()) +
+               std::max(0, -metrics.minRightBearing());
+    };
+    QFont fitted = layoutFont_;
+    const int largest = QFontInfo(layoutFont_).pixelSize();
+    // A glyph is at least a pixel wide: a longer text fits at no size.
+    if (shown.size() > room) {
+        fitted.setPixelSize(std::min(largest, kSmallestPixels));
+    } else {
+        for (int pixels = largest; pixels > kSmallestPixels && needed(fitted) > room; --pixels)
+            fitted.setPixelSize(pixels - 1);
+    }
+    if (fitted != font()) setFont(fitted);
+    fitting_ = false;
+}
+
 void TEdit::PasteChecked(QClipboard::Mode mode)
 {
     if (isReadOnly()) return;
     const QString pasted = QGuiApplication::clipboard()->text(mode);
     // Known too long before it is put in: refused without being inserted.
-    if (text().size() - selectedText().size() + pasted.size() > kMaxLength) {
-        ReportTooLong(pasted.size(), "pasted is");
+    if (const qsizetype length = text().size() - selectedText().size() + pasted.size(); length > kMaxLength) {
+        ReportTooLong(length);
         return;
     }
     insert(pasted);

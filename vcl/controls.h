@@ -64,33 +64,50 @@ protected:
 // A one-line edit box, optionally read-only. It holds up to kMaxLength
 // characters, far more than any fraction with its blanks needs; a paste,
 // drop or key that would make it longer is refused whole, with an error that
-// names the box and says how long the text was, and the box keeps its text.
-// Nothing is ever cut. Text() is what the program reads: see ToProgramText.
+// names the box and says how long its text would be, and the box keeps its
+// text. Nothing is ever cut. Text() is what the program reads: see
+// ToProgramText.
+//
+// A box whose layout says
+//   FitText      true
+// shows its whole text: a text wider than the box is drawn in a smaller size
+// of the box's face, the largest that fits, never below kSmallestPixels; a
+// text that does not fit even then shows its start.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
 public:
     static constexpr int kMaxLength = 1 << 20;
+    static constexpr int kSmallestPixels = 10;
 
     explicit TEdit(QWidget* parent = nullptr);
 
     std::string Text() const;
     void SetText(const std::string& text);
     bool ReadOnly() const { return isReadOnly(); }
+    // The caption of the label that names the box, or its object name.
+    std::string Caption() const;
+    // The box's text as a message quotes it: see QuotedText.
+    std::string QuotedText() const;
 
-    // Reports, once the current event is over, that a text of `length`
-    // characters, `how` ("pasted", "would be"), was refused.
-    void ReportTooLong(qsizetype length, const char* how);
+    // Reports, once the current event is over, that a change that would
+    // have made the text `length` characters long was refused.
+    void ReportTooLong(qsizetype length);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // Pastes from `mode` (the clipboard, or X11's selection) if the text fits.
     void PasteChecked(QClipboard::Mode mode);
+    // The font the whole text fits in, for a box whose layout asks for it.
+    void FitText();
 
     bool reportPending_ = false;
+    bool fitting_ = false;
+    QFont layoutFont_;
 };
 
 // A status bar with one simple panel whose text is set.

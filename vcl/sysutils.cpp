@@ -1,7 +1,6 @@
 #include "vcl/sysutils.h"
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -53,13 +52,6 @@ std::string GeneralFormat(bool negative, std::string digits, int exponent, std::
     return out;
 }
 
-const char* LocaleDecimalSeparator()
-{
-    const std::lconv* conventions = std::localeconv();
-    return conventions && conventions->decimal_point && *conventions->decimal_point ? conventions->decimal_point
-                                                                                     : ".";
-}
-
 }  // namespace
 
 std::string FloatToStr(double value, std::string_view decimalSeparator)
@@ -83,8 +75,6 @@ std::string FloatToStr(double value, std::string_view decimalSeparator)
     const int exponent = std::atoi(std::string(text.substr(ePos + 1)).c_str());
     return GeneralFormat(text.front() == '-', std::move(digits), exponent, decimalSeparator);
 }
-
-std::string FloatToStr(double value) { return FloatToStr(value, LocaleDecimalSeparator()); }
 
 std::string QuotientToStr(std::int32_t numerator, std::int32_t denominator, std::string_view decimalSeparator)
 {
@@ -126,9 +116,4 @@ std::string QuotientToStr(std::int32_t numerator, std::int32_t denominator, std:
         }
     }
     return GeneralFormat(negative, std::move(digits), exponent, decimalSeparator);
-}
-
-std::string QuotientToStr(std::int32_t numerator, std::int32_t denominator)
-{
-    return QuotientToStr(numerator, denominator, LocaleDecimalSeparator());
 }

@@ -43,14 +43,8 @@ public:
 // trailing separator; negative zero gives "0".
 std::string FloatToStr(double value, std::string_view decimalSeparator);
 
-// The same with the decimal separator of the current LC_NUMERIC locale.
-std::string FloatToStr(double value);
-
 // The exact value of numerator / denominator in the same format, rounded to
 // 15 significant digits in integer arithmetic alone: no floating value, so no
 // rounding on the way. An exact tie goes to the even neighbour. Throws
 // EZeroDivide "Floating point division by zero" when the denominator is 0.
 std::string QuotientToStr(std::int32_t numerator, std::int32_t denominator, std::string_view decimalSeparator);
-
-// The same with the decimal separator of the current LC_NUMERIC locale.
-std::string QuotientToStr(std::int32_t numerator, std::int32_t denominator);

@@ -48,6 +48,26 @@ TEST(CalculatorTest, BadLeftTextKeepsTheNewRightAndTheOldResult)
     EXPECT_EQ(c.result, (Fraction{5, 6}));
 }
 
+TEST(CalculatorTest, AReadingErrorSaysWhichTextItWas)
+{
+    struct Row {
+        const char* right;
+        const char* left;
+        Operand failed;
+    };
+    for (const Row& row : {Row{"x", "1/2", Operand::Right}, Row{"1/2", "x", Operand::Left}, Row{"x", "y", Operand::Right}}) {
+        Calculator c;
+        try {
+            c.Divide(row.right, row.left);
+            ADD_FAILURE() << "no error for " << row.right << " and " << row.left;
+        } catch (const EOperandText& e) {
+            EXPECT_EQ(e.Which(), row.failed) << row.right << " and " << row.left;
+            EXPECT_EQ(e.Reason(), " is not a fraction; type one such as 3/4, or a whole number such as 5");
+            EXPECT_EQ(e.Message(), "'" + std::string(row.failed == Operand::Right ? row.right : row.left) + "'" + e.Reason());
+        }
+    }
+}
+
 TEST(CalculatorTest, OverflowKeepsBothNewOperandsAndTheOldResult)
 {
     Calculator c;

@@ -13,6 +13,7 @@
 
 #include "arith/fraction.h"
 #include "tests/exact_fraction.h"
+#include "tests/operations_table.h"
 #include "vcl/sysutils.h"
 
 namespace {
@@ -39,14 +40,15 @@ TEST(ExactReferenceTest, OperatorsMatchOrRaiseOverflow)
     for (int i = 0; i < 200000; ++i) {
         const Fraction a{Operand(rng), Operand(rng)};
         const Fraction b{Operand(rng), Operand(rng)};
-        for (const char op : {'+', '-', '*', '/'}) {
-            const std::optional<Fraction> expected = exact::Result(a, op, b);
-            if (exact::DividesByZero(op, b))
-                ASSERT_THROW(Apply(a, op, b), EZeroDivide) << a.ToText() << ' ' << op << ' ' << b.ToText();
+        for (const OperationRow& op : kOperations) {
+            const std::optional<Fraction> expected = op.exact(a, b);
+            const auto expression = [&] { return a.ToText() + ' ' + op.symbol + ' ' + b.ToText(); };
+            if (DividesByZero(op, b))
+                ASSERT_THROW(Apply(a, op, b), EZeroDivide) << expression();
             else if (expected)
-                ASSERT_EQ(Apply(a, op, b), *expected) << a.ToText() << ' ' << op << ' ' << b.ToText();
+                ASSERT_EQ(Apply(a, op, b), *expected) << expression();
             else
-                ASSERT_THROW(Apply(a, op, b), EIntOverflow) << a.ToText() << ' ' << op << ' ' << b.ToText();
+                ASSERT_THROW(Apply(a, op, b), EIntOverflow) << expression();
         }
     }
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/exact_fraction.h"
+#include "tests/operations_table.h"
 #include "tests/named_case.h"
 
 #include <cmath>
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"BlankInsideANumber", "1 2/3", "'1 2/3'" + kNot},
         BadTextCase{"KatakanaMiddleDot", "1\xE3\x83\xBB" "2", "'1\xE3\x83\xBB" "2'" + kNot},
         BadTextCase{"ArabicIndicDigitsUnmapped", "\xD9\xA1/\xD9\xA2", "'\xD9\xA1/\xD9\xA2'" + kNot},
-        BadTextCase{"TextAfterANul", std::string("1/2\0" "5", 5), "'1/2 5'" + kNot},
+        BadTextCase{"TextAfterANul", std::string("1/2\0" "5", 5), "'1/2<U+0000>5'" + kNot},
         BadTextCase{"ElevenNines", "99999999999/1", "'99999999999/1'" + kRange},
         BadTextCase{"JustAboveLargest", "1/2147483648", "'1/2147483648'" + kRange},
         BadTextCase{"JustBelowSmallest", "-2147483649/1", "'-2147483649/1'" + kRange},
@@ -125,9 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"OutOfRangeAndNotAFraction", "99999999999x", "'99999999999x'" + kNot},
         BadTextCase{"LongTextQuotedShort", std::string(70, '9') + "/1",
                     "'" + std::string(60, '9') + "...'" + kRange},
-        BadTextCase{"ControlCharactersQuotedAsBlanks", "\r\n5\x7F\x1B/", "'  5  /'" + kNot},
-        BadTextCase{"NulQuotedAsBlank", std::string("5\0/", 3), "'5 /'" + kNot},
-        BadTextCase{"UnicodeLineBreaksQuotedAsBlanks", "5\xE2\x80\xA8\xC2\x85\xE2\x80\xA9/", "'5   /'" + kNot}),
+        BadTextCase{"ControlCharactersQuotedAsCodes", "\r\n5\x7F\x1B/", "'<U+000D><U+000A>5<U+007F><U+001B>/'" + kNot},
+        BadTextCase{"NulQuotedAsCode", std::string("5\0/", 3), "'5<U+0000>/'" + kNot},
+        BadTextCase{"UnicodeLineBreaksQuotedAsCodes", "5\xE2\x80\xA8\xC2\x85\xE2\x80\xA9/",
+                    "'5<U+2028><U+0085><U+2029>/'" + kNot}),
     RowName());
 
 TEST(ParseTest, ErrorMessageDoesNotSplitAMultiByteCharacter)

@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "tests/click_cases.h"
+#include "tests/operations_table.h"
 #include "tests/numeric_locale.h"
 #include "tests/status_messages.h"
 #include "tests/ui/layout_font.h"
 #include "tests/ui/window_fixture.h"
 #include "vcl/controls.h"
+#include "vcl/programtext.h"
 
 Q_DECLARE_METATYPE(ClickCase)
 
@@ -28,16 +30,6 @@ namespace {
 const QString kA = QString::fromStdString(status::kBothEmpty);
 const QString kD = QString::fromStdString(status::kResultShown);
 
-const char* ButtonFor(Operation operation)
-{
-    switch (operation) {
-    case Operation::Add: return "AddButton";
-    case Operation::Subtract: return "SubButton";
-    case Operation::Multiply: return "MultButton";
-    case Operation::Divide: return "DivButton";
-    }
-    return "";
-}
 
 }  // namespace
 
@@ -304,7 +296,7 @@ private slots:
         const QString right = QString::fromStdString(click.right);
         Enter("LeftBox", left);
         Enter("RightBox", right);
-        Click(ButtonFor(click.operation));
+        Click(OperationOf(click.operation).button);
         QCOMPARE(Status(), QString::fromStdString(click.status));
         QCOMPARE(Box("AnswerBox")->text(), QString::fromStdString(click.answer.value_or("5 / 6")));
         QCOMPARE(Box("floatBox")->text(), QString::fromStdString(click.decimal.value_or("0.833333333333333")));
@@ -327,8 +319,11 @@ private slots:
         QTest::addColumn<QString>("error");  // empty: none shown
 
         const QString notFraction = u" is not a fraction; type one such as 3/4, or a whole number such as 5"_qs;
-        // Before each row the window shows 0 / 1 and 0.
+        const QString range = u" is out of range: numbers must lie between -2147483648 and 2147483647"_qs;
+        // Before each row the window shows 0 / 1 and 0. A row with an error shows
+        // no answer and no decimal afterwards.
         QTest::newRow("one half sign + 1/3") << u"\u00BD"_qs << u"1/3"_qs << "5 / 6" << "0.833333333333333" << "";
+        QTest::newRow("minus one half") << u"-\u00BD"_qs << u"1/2"_qs << "0 / 1" << "0" << "";
         QTest::newRow("fraction slash") << u"1\u20442"_qs << u"1/2"_qs << "1 / 1" << "1" << "";
         QTest::newRow("division slash") << u"3\u22154"_qs << u"1/4"_qs << "1 / 1" << "1" << "";
         QTest::newRow("minus sign") << u"\u22121/2"_qs << u"1/1"_qs << "1 / 2" << "0.5" << "";
@@ -347,10 +342,22 @@ private slots:
                                                        << "0.833333333333333" << "";
         QTest::newRow("zero-width space and byte-order mark") << u"\uFEFF1/\u200B2"_qs << u"1/3"_qs << "5 / 6"
                                                               << "0.833333333333333" << "";
-        QTest::newRow("kana middle dot for a slash") << u"1\u30FB2"_qs << u"1/3"_qs << "0 / 1" << "0"
+        QTest::newRow("kana middle dot for a slash") << u"1\u30FB2"_qs << u"1/3"_qs << "" << ""
                                                      << u"Left Fraction: '1\u30FB2'"_qs + notFraction;
-        QTest::newRow("text after a NUL") << u"1/3"_qs << QString(u"1/2\0" "5"_qs) << "0 / 1" << "0"
-                                          << u"Right Fraction: '1/2 5'"_qs + notFraction;
+        QTest::newRow("text after a NUL") << u"1/3"_qs << QString(u"1/2\0" "5"_qs) << "" << ""
+                                          << u"Right Fraction: '1/2<U+0000>5'"_qs + notFraction;
+        QTest::newRow("line separator after the fraction") << u"1/2\u2028"_qs << u"1/3"_qs << "" << ""
+                                                           << u"Left Fraction: '1/2<U+2028>'"_qs + notFraction;
+        QTest::newRow("control characters") << u"1\n2\t/"_qs << u"1/2"_qs << "" << ""
+                                            << u"Left Fraction: '1<U+000A>2<U+0009>/'"_qs + notFraction;
+        // The box would show 1/2 and hold 2/1.
+        QTest::newRow("right-to-left override") << u"\u202E2/1\u202C"_qs << u"1/3"_qs << "" << ""
+                                                << u"Left Fraction: '<U+202E>2/1<U+202C>'"_qs + notFraction;
+        QTest::newRow("isolate around digits") << u"1/3"_qs << u"\u20681/2\u2069"_qs << "" << ""
+                                               << u"Right Fraction: '<U+2068>1/2<U+2069>'"_qs + notFraction;
+        QTest::newRow("out of range in Arabic-Indic digits")
+            << u"\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0660\u0661/1"_qs << u"1/3"_qs << "" << ""
+            << u"Left Fraction: '\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0660\u0661/1'"_qs + range;
         QTest::newRow("a million blanks, then 1/2")
             << QString(1000000, QLatin1Char(' ')) + u"1/2"_qs << u"1/3"_qs << "5 / 6" << "0.833333333333333" << "";
         QTest::newRow("40000 leading zeros") << QString(40000, QLatin1Char('0')) + u"7/1"_qs << u"1/1"_qs << "8 / 1"
@@ -372,7 +379,7 @@ private slots:
         QCOMPARE(Box("LeftBox")->text(), left);  // kept whole
         QCOMPARE(Box("RightBox")->text(), right);
         Click("AddButton");
-        QCOMPARE(Status(), kD);
+        QCOMPARE(Status(), error.isEmpty() ? kD : QString());
         QCOMPARE(Box("AnswerBox")->text(), answer);
         QCOMPARE(Box("floatBox")->text(), decimal);
         if (error.isEmpty()) {
@@ -415,11 +422,9 @@ private slots:
         QTest::keyClick(Box("LeftBox"), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Box("LeftBox")->text(), QStringLiteral("1/2"));
         QTRY_COMPARE(shown_.size(), std::size_t{1});
-        QCOMPARE(QString::fromStdString(shown_.front()),
-                 QStringLiteral("Left Fraction: the text pasted is %1 characters long, and a box holds at most "
-                                "%2; the box keeps what it held.")
-                     .arg(huge.size())
-                     .arg(TEdit::kMaxLength));
+        QCOMPARE(shown_.front(), "Left Fraction: the box would hold " + GroupedCount(3 + huge.size()) +
+                                     " characters; a box holds at most " + GroupedCount(TEdit::kMaxLength) +
+                                     ", so it keeps what it held.");
         // A text that fits, up to the last character, is taken whole.
         Box("LeftBox")->selectAll();
         QApplication::clipboard()->setText(huge.right(TEdit::kMaxLength));

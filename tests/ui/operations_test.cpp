@@ -7,7 +7,6 @@
 
 #include "tests/click_cases.h"
 #include "tests/named_case.h"
-#include "tests/numeric_locale.h"
 #include "tests/status_messages.h"
 #include "vcl/sysutils.h"
 
@@ -49,18 +48,24 @@ std::pair<ErrorKind, std::string> Kind(std::exception_ptr error)
     return {ErrorKind::None, ""};
 }
 
-class OperationRequestTest : public testing::TestWithParam<ClickCase> {
-protected:
-    ScopedNumericLocale locale_{"C"};
-};
+// A box as the window hands it over: its texts here are ones a box quotes
+// as they stand.
+FractionBox Box(const std::string& text, const char* caption) { return {text, "'" + text + "'", caption}; }
+
+FormUpdate Click(Calculator& calculator, Operation operation, const Window& window)
+{
+    return OperationRequest(calculator, operation, Box(window.left, "Left Fraction:"),
+                            Box(window.right, "Right Fraction:"), ".");
+}
+
+class OperationRequestTest : public testing::TestWithParam<ClickCase> {};
 
 TEST_P(OperationRequestTest, ShowsOneMessageAndTheResult)
 {
     const ClickCase& c = GetParam();
     Calculator calculator;
     Window window{c.left, c.right};
-    const auto [kind, message] =
-        Kind(window.Show(OperationRequest(calculator, c.operation, window.left, window.right)));
+    const auto [kind, message] = Kind(window.Show(Click(calculator, c.operation, window)));
     EXPECT_EQ(window.status, c.status);
     EXPECT_EQ(window.answer, c.answer.value_or("old answer"));
     EXPECT_EQ(window.decimal, c.decimal.value_or("old decimal"));
@@ -75,22 +80,40 @@ INSTANTIATE_TEST_SUITE_P(Clicks, OperationRequestTest, testing::ValuesIn(ClickCa
 TEST(OperationRequestTest, ReadsRightTextIntoRightAndKeepsOperands)
 {
     Calculator calculator;
-    OperationRequest(calculator, Operation::Add, "1/4", "2/4");
+    Click(calculator, Operation::Add, {"1/4", "2/4"});
     EXPECT_EQ(calculator.right, (Fraction{1, 2}));
     EXPECT_EQ(calculator.left, (Fraction{1, 4}));
     EXPECT_EQ(calculator.result, (Fraction{3, 4}));
 
     // A click with an empty box does not touch the calculator.
-    OperationRequest(calculator, Operation::Add, "", "7/8");
+    Click(calculator, Operation::Add, {"", "7/8"});
     EXPECT_EQ(calculator.right, (Fraction{1, 2}));
     EXPECT_EQ(calculator.result, (Fraction{3, 4}));
+}
+
+TEST(OperationRequestTest, NamesTheBoxByTheCaptionAndQuoteItIsGiven)
+{
+    Calculator calculator;
+    const FormUpdate update = OperationRequest(calculator, Operation::Add, {"1/2", "'1/2'", "Left:"},
+                                               {"x", "'<U+202E>x'", "Right:"}, ".");
+    const auto [kind, message] = Kind(update.error);
+    EXPECT_EQ(kind, ErrorKind::Convert);
+    EXPECT_EQ(message, "Right: '<U+202E>x' is not a fraction; type one such as 3/4, or a whole number such as 5");
+}
+
+TEST(OperationRequestTest, DecimalInTheSeparatorGiven)
+{
+    Calculator calculator;
+    Window window{"1/2", "1/3"};
+    window.Show(OperationRequest(calculator, Operation::Divide, Box("1/2", "L"), Box("1/3", "R"), ","));
+    EXPECT_EQ(window.decimal, "1,5");
 }
 
 TEST(ClearRequestTest, EmptiesFourBoxesAndKeepsTheStatusAndCalculator)
 {
     Calculator calculator;
     Window window{"1/2", "1/3"};
-    window.Show(OperationRequest(calculator, Operation::Add, window.left, window.right));
+    window.Show(Click(calculator, Operation::Add, window));
     ASSERT_EQ(window.answer, "5 / 6");
 
     EXPECT_EQ(window.Show(ClearRequest()), nullptr);

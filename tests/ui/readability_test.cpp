@@ -76,6 +76,15 @@ int RightmostInk(const QImage& picture, QRgb ink)
     return -1;
 }
 
+// The leftmost such column, or -1.
+int LeftmostInk(const QImage& picture, QRgb ink)
+{
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (Contrast(picture.pixel(x, y), ink) < 1.5) return x;
+    return -1;
+}
+
 }  // namespace
 
 class ReadabilityTest : public QObject {
@@ -178,6 +187,72 @@ private slots:
         QVERIFY2(whole > 0, "the message drew nothing");
         QVERIFY2(drawn < edge, qPrintable(QStringLiteral("drawn up to the edge, %1 of %2").arg(drawn).arg(edge)));
         QVERIFY2(drawn >= whole - 2 * scale, qPrintable(QStringLiteral("drawn to %1, whole to %2").arg(drawn).arg(whole)));
+    }
+
+    void resultsShowWhole_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("button");
+        // The longest answers and decimals there are, and ordinary ones.
+        QTest::newRow("-2147483648 / -2147483647") << "-2147483648/2147483647" << "-1" << "DivButton";
+        QTest::newRow("-2147483647 / 2147483646") << "-2147483647/2147483646" << "0/1" << "AddButton";
+        QTest::newRow("-4.65661287307739E-10") << "1/-2147483648" << "0" << "AddButton";
+        QTest::newRow("-1.99999999906868") << "-2147483647/1073741824" << "0" << "SubButton";
+        QTest::newRow("12345 / 67891") << "12345/67891" << "0" << "AddButton";
+        QTest::newRow("1/3") << "1/3" << "0" << "AddButton";
+        QTest::newRow("5 / 6") << "1/2" << "1/3" << "AddButton";
+    }
+
+    // Run again by CTest at scales 1.25, 1.5 and 2.
+    void resultsShowWhole()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, button);
+        Start();
+        Find<TEdit>(FractionForm, "LeftBox")->setText(left);
+        Find<TEdit>(FractionForm, "RightBox")->setText(right);
+        fixture::Click(FractionForm, button.toLatin1().constData());
+        for (const char* name : {"AnswerBox", "floatBox"}) {
+            auto* box = Find<TEdit>(FractionForm, name);
+            const QString text = box->text();
+            QVERIFY2(!text.isEmpty(), name);
+            // Drawn in the box, and drawn again in its font where nothing can cut it.
+            const QRgb ink = box->palette().color(QPalette::Text).rgb();
+            const QImage shown = box->grab().toImage();
+            const qreal scale = shown.devicePixelRatio();
+            QImage free(QSize(box->width() * 4, box->height()) * scale, QImage::Format_RGB32);
+            free.setDevicePixelRatio(scale);
+            free.fill(Qt::white);
+            {
+                QPainter painter(&free);
+                painter.setFont(box->font());
+                painter.setPen(QColor(ink));
+                painter.drawText(QRect(8, 0, box->width() * 4, box->height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+            }
+            const int drawnFrom = LeftmostInk(shown, ink), drawnTo = RightmostInk(shown, ink);
+            const int wholeFrom = LeftmostInk(free, ink), wholeTo = RightmostInk(free, ink);
+            const QString what = QStringLiteral("%1 '%2' in %3 px: drawn %4 to %5 of %6, whole %7 wide")
+                                     .arg(QLatin1String(name), text)
+                                     .arg(QFontInfo(box->font()).pixelSize())
+                                     .arg(drawnFrom)
+                                     .arg(drawnTo)
+                                     .arg(shown.width())
+                                     .arg(wholeTo - wholeFrom);
+            QVERIFY2(wholeFrom >= 0 && drawnFrom >= 0, qPrintable(what));
+            // Cut at an edge, the text would lose ink there, or end at the frame.
+            QVERIFY2(drawnTo - drawnFrom >= wholeTo - wholeFrom - 2 * scale, qPrintable(what));
+            QVERIFY2(drawnFrom > 2 * scale && drawnTo < shown.width() - 1 - 2 * scale, qPrintable(what));
+            QVERIFY2(QFontInfo(box->font()).pixelSize() >= TEdit::kSmallestPixels, qPrintable(what));
+            // A screen reader reads the same whole text.
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(accessible != nullptr);
+            QCOMPARE(accessible->text(QAccessible::Value), text);
+        }
+        // A short answer keeps the layout's size.
+        if (QTest::currentDataTag() == QLatin1String("5 / 6"))
+            QCOMPARE(QFontInfo(Find<TEdit>(FractionForm, "AnswerBox")->font()).pixelSize(), 35);
     }
 
     void returnClicksTheFocusedButton_data()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "vcl/controls.h"
+#include "vcl/programtext.h"
 #include "vcl/forms.h"
 #include "vcl/sysutils.h"
 
@@ -312,8 +313,11 @@ private slots:
         } else {
             QCOMPARE(edit->text(), kept);
             QTRY_COMPARE(shown_.size(), std::size_t{1});
-            QVERIFY2(QString::fromStdString(shown_.front()).contains(QStringLiteral(" characters long, and a box holds at most 1048576; the box keeps what it held.")),
-                     shown_.front().c_str());
+            // How long the box would have become, not how long the piece that came was.
+            const std::string says = "would hold " + GroupedCount(TEdit::kMaxLength + 1) +
+                                     " characters; a box holds at most " + GroupedCount(TEdit::kMaxLength) +
+                                     ", so it keeps what it held.";
+            QVERIFY2(shown_.front().find(says) != std::string::npos, shown_.front().c_str());
         }
     }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/named_case.h"
-#include "tests/numeric_locale.h"
 
 #include <cmath>
 #include <cstdint>
@@ -131,27 +130,6 @@ TEST(FloatToStrTest, GivenSeparatorInBothNotations)
     EXPECT_EQ(FloatToStr(-0.000012, ","), "-0,000012");
     EXPECT_EQ(FloatToStr(1.5e-7, ","), "1,5E-7");
     EXPECT_EQ(FloatToStr(4.0, ","), "4");
-}
-
-TEST(FloatToStrTest, CLocaleUsesFullStop)
-{
-    const ScopedNumericLocale locale({"C"});
-    EXPECT_EQ(FloatToStr(1.5), "1.5");
-}
-
-TEST(FloatToStrTest, CommaLocaleUsesComma)
-{
-    // POSIX names, then Windows ones.
-    const ScopedNumericLocale locale(
-        {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "German_Germany.1252", "de-DE"});
-#ifdef FRACTION_TEST_LOCALES
-    // The build makes de_DE.UTF-8 for the tests; CTest points LOCPATH at it.
-    ASSERT_TRUE(locale.active()) << "no de_DE.UTF-8 locale: is LOCPATH " << FRACTION_TEST_LOCALES << "?";
-#else
-    if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
-#endif
-    EXPECT_EQ(FloatToStr(1.5), "1,5");
-    EXPECT_EQ(QuotientToStr(3, 2), "1,5");
 }
 
 TEST(ExceptionTest, WhatIsTheMessage)
