@@ -1,14 +1,19 @@
 // A fraction box at its limits: a key typed into a box that holds a million
-// characters, drawn as the screen would show it; and a paste of 12 MB,
-// which the box refuses. Runs on Qt's offscreen platform.
+// characters, drawn as the screen would show it, beside the same work on a
+// bare QLineEdit without a length limit, the floor Qt itself sets (with Qt's
+// default limit of 32767 it would hold only the start of the text and look
+// fast); and a paste of 12 MB, which the box refuses. Runs on Qt's offscreen
+// platform.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <exception>
+#include <limits>
 
 #include "vcl/controls.h"
 #include "vcl/forms.h"
@@ -23,12 +28,13 @@ void SendKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers, const QStrin
     QApplication::sendEvent(to, &release);
 }
 
-void BM_TypeIntoAMillionCharacters(benchmark::State& state)
+// A key and its BackSpace at the end of a million characters, each drawn.
+void TypeIntoAMillionCharacters(benchmark::State& state, QLineEdit& edit)
 {
-    TEdit edit;
     edit.resize(113, 45);
     edit.show();
     edit.setText(QString(1000000, QLatin1Char(' ')) + QStringLiteral("1/2"));
+    if (edit.text().size() != 1000003) state.SkipWithError("the box does not hold the whole text");
     edit.end(false);
     edit.repaint();
     for (auto _ : state) {
@@ -39,7 +45,22 @@ void BM_TypeIntoAMillionCharacters(benchmark::State& state)
     }
     state.SetLabel("one key and its backspace, each drawn");
 }
+
+void BM_TypeIntoAMillionCharacters(benchmark::State& state)
+{
+    TEdit edit;
+    TypeIntoAMillionCharacters(state, edit);
+}
 BENCHMARK(BM_TypeIntoAMillionCharacters)->Unit(benchmark::kMillisecond);
+
+// The floor: Qt's own line edit, its length unlimited.
+void BM_TypeIntoAMillionCharactersBareQt(benchmark::State& state)
+{
+    QLineEdit edit;
+    edit.setMaxLength(std::numeric_limits<int>::max());
+    TypeIntoAMillionCharacters(state, edit);
+}
+BENCHMARK(BM_TypeIntoAMillionCharactersBareQt)->Unit(benchmark::kMillisecond);
 
 void BM_RefuseA12MegabytePaste(benchmark::State& state)
 {

@@ -113,7 +113,8 @@ TApplication::~TApplication()
     // be gone: leave what is left to the ending process rather than tear it
     // down against a half-destroyed toolkit. Run destroys everything in order
     // when the loop ends normally.
-    // The window stack, a plain object that knows no window system, goes.
+    // The window stack is destroyed with this object: it holds only weak
+    // pointers to the forms, and no event reaches it any more.
     for (auto& form : forms_) static_cast<void>(form.release());
     static_cast<void>(ownApplication_.release());
 }
