@@ -183,7 +183,9 @@ void TEdit::ReportTooLong(qsizetype length)
 {
     if (reportPending_) return;
     reportPending_ = true;
-    const std::string message = Caption() + " the box would hold " + GroupedCount(static_cast<unsigned long long>(length)) +
+    const std::string caption = Caption();
+    const std::string message = (caption.empty() ? "The" : caption + " the") + " box would hold " +
+                                GroupedCount(static_cast<unsigned long long>(length)) +
                                 " characters; a box holds at most " + GroupedCount(kMaxLength) +
                                 ", so it keeps what it held.";
     // Not from inside Qt's handling of the edit: an error box of its own.
