@@ -18,12 +18,14 @@
 #include "tests/operations_table.h"
 #include "tests/numeric_locale.h"
 #include "tests/status_messages.h"
-#include "tests/ui/layout_font.h"
+#include "tests/ui/as_laid_out.h"
 #include "tests/ui/window_fixture.h"
 #include "vcl/controls.h"
 #include "vcl/programtext.h"
 
 Q_DECLARE_METATYPE(ClickCase)
+
+using fixture::Click;
 
 namespace {
 
@@ -54,7 +56,6 @@ private:
         edit->clear();
         QTest::keyClicks(edit, text);
     }
-    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
 
     // Through the clipboard, as a person pastes.
     void Paste(const char* box, const QString& text)
@@ -100,107 +101,62 @@ private slots:
         QCOMPARE(FractionForm->Top(), 50);
         for (const char* box : {"LeftBox", "RightBox", "AnswerBox", "floatBox"}) QCOMPARE(Box(box)->text(), QString());
         QCOMPARE(Status(), QString());
-        QCOMPARE(FractionForm->windowTitle(), QStringLiteral("Fraction Calculator ~ Created by Quenlor Zentherby"));
-        QCOMPARE(FractionForm->size(), QSize(534, 484));
-        QCOMPARE(FractionForm->minimumSize(), QSize(534, 484));
-        QCOMPARE(FractionForm->maximumSize(), QSize(534, 484));
-        QCOMPARE(FractionForm->palette().color(QPalette::Window), QColor(192, 192, 192));
-        QVERIFY(!FractionForm->windowIcon().isNull());
+        // A small fixed window with a close control only.
+        QCOMPARE(FractionForm->minimumSize(), FractionForm->size());
+        QCOMPARE(FractionForm->maximumSize(), FractionForm->size());
         const Qt::WindowFlags flags = FractionForm->windowFlags();
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(FractionForm->font().pixelSize(), 37);
-        QVERIFY(FractionForm->font().bold());
+    }
+
+    void windowAsLaidOut()
+    {
+        const DesignerLayout layout = LayoutOf(FractionForm->objectName());
+        laid_out::CheckForm(FractionForm, layout);
+        if (QTest::currentTestFailed()) return;
+        laid_out::CheckTabOrder(FractionForm, layout);
     }
 
     void controlsAsLaidOut_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("family");
-        QTest::addColumn<int>("pixels");
-        QTest::addColumn<bool>("bold");
-        QTest::addColumn<bool>("italic");
-        QTest::addColumn<QColor>("colour");  // invalid: the system's text colour
-
-        const QColor system;
-        const auto row = [](const char* name, QRect geometry, const char* text, const char* family, int pixels,
-                            bool bold, bool italic, QColor colour) {
-            QTest::newRow(name) << QString::fromLatin1(name) << geometry << QString::fromLatin1(text)
-                                << QString::fromLatin1(family) << pixels << bold << italic << colour;
-        };
-        row("Label1", {48, 0, 440, 30}, "The Awesome, Stupendous, Mind-Blowing", "Technical", 24, true, false, system);
-        row("Label2", {72, 32, 395, 47}, "FRACTION CALCULATOR!", "Technical", 37, true, false, system);
-        row("AddButton", {80, 128, 113, 25}, "Addition", "Fixedsys", 11, true, false, system);
-        row("SubButton", {144, 184, 121, 25}, "Subtraction", "Fixedsys", 11, true, false, system);
-        row("MultButton", {224, 240, 121, 25}, "Multiplication", "Fixedsys", 11, true, false, system);
-        row("DivButton", {304, 296, 115, 25}, "Division", "Fixedsys", 11, true, false, system);
-        row("Label3", {80, 320, 115, 23}, "Left Fraction:", "BinnerD", 21, false, false, system);
-        row("Label4", {280, 96, 127, 23}, "Right Fraction:", "BinnerD", 21, false, false, system);
-        row("Label5", {8, 376, 270, 27}, "The  Difinitive  Answer --->", "BinnerD", 24, false, false, system);
-        row("AnswerBox", {304, 368, 209, 45}, "", "MS Sans Serif", 35, true, false, QColor(0, 0, 255));
-        row("LeftBox", {88, 272, 113, 45}, "", "MS Sans Serif", 32, false, false, system);
-        row("RightBox", {288, 120, 121, 45}, "", "MS Sans Serif", 32, false, false, system);
-        row("ErrorBar", {0, 465, 534, 19}, "", "MS Sans Serif", 12, false, false, QColor(255, 0, 0));
-        row("BitBtn1", {440, 248, 75, 105}, "", "MS Sans Serif", 11, true, false, system);
-        row("Label6", {440, 224, 74, 16}, "About Me!", "Verdana", 13, true, false, system);
-        row("ExitButton", {440, 176, 75, 33}, "EXIT", "MS Sans Serif", 13, true, false, QColor(0, 0, 0));
-        row("floatBox", {376, 424, 137, 37}, "", "MS Sans Serif", 24, false, true, QColor(255, 0, 0));
-        row("Label7", {152, 432, 200, 27}, "(Answer in Decimal)", "Times New Roman", 24, false, false, system);
-        row("ClearButton", {440, 144, 75, 25}, "CLEAR", "MS Sans Serif", 13, true, false, system);
+        for (const LayoutWidget& control : LayoutOf(QStringLiteral("FractionForm")).Controls())
+            QTest::newRow(qPrintable(control.name)) << control.name;
     }
 
     void controlsAsLaidOut()
     {
         QFETCH(QString, name);
-        QFETCH(QRect, geometry);
-        QFETCH(QString, text);
-        QFETCH(QString, family);
-        QFETCH(int, pixels);
-        QFETCH(bool, bold);
-        QFETCH(bool, italic);
-        QFETCH(QColor, colour);
+        laid_out::CheckControl(FractionForm, LayoutOf(FractionForm->objectName()), name);
+    }
 
-        auto* control = FractionForm->findChild<QWidget*>(name);
-        QVERIFY(control != nullptr);
-        const QFont font = control->font();
-        QCOMPARE(NamedFamily(control), family);
-        QVERIFY2(DrawsNamedFamily(control), "not drawn in the named family or its stand-in");
-        QCOMPARE(font.pixelSize(), pixels);
-        QCOMPARE(font.bold(), bold);
-        QCOMPARE(font.italic(), italic);
-        if (colour.isValid()) QCOMPARE(control->palette().color(control->foregroundRole()), colour);
-
-        if (auto* label = qobject_cast<TLabel*>(control)) {
-            QCOMPARE(label->text(), text);
-            // Labels keep their corner and grow, never shrink, to fit their captions.
-            QCOMPARE(label->pos(), geometry.topLeft());
-            QCOMPARE(label->size(), geometry.size().expandedTo(label->sizeHint()));
-            const QFontMetrics metrics(font);
-            QVERIFY2(metrics.horizontalAdvance(text) <= label->width(), "caption clipped");
-            QVERIFY2(metrics.height() <= label->height(), "caption clipped");
-        } else {
-            QCOMPARE(control->geometry(), geometry);
-            if (auto* button = qobject_cast<QPushButton*>(control)) {
-                QCOMPARE(button->text(), text);
-                QVERIFY2(QFontMetrics(font).horizontalAdvance(text) < button->width() - 4, "caption clipped");
-            }
+    // For a person who cannot see the window too: each box is named by its
+    // label's caption.
+    void everyBoxIsNamedByItsLabel()
+    {
+        const QList<TEdit*> boxes = FractionForm->findChildren<TEdit*>();
+        QVERIFY(!boxes.isEmpty());
+        for (TEdit* box : boxes) {
+            const TLabel* named = nullptr;
+            for (const TLabel* label : FractionForm->findChildren<TLabel*>())
+                if (label->buddy() == box) named = label;
+            QVERIFY2(named != nullptr, qPrintable(box->objectName() + QStringLiteral(" has no label")));
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(accessible != nullptr);
+            QCOMPARE(accessible->text(QAccessible::Name), named->text());
         }
     }
 
+    // Faces the layouts name that a Linux desktop seldom has are drawn in the
+    // program's stand-ins, whichever road a text takes to its face.
     void standInFacesAreInstalled_data()
     {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("standIn");
-        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
-        QTest::newRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
-        QTest::newRow("Verdana") << "Verdana" << "DejaVu Sans";
-        QTest::newRow("Fixedsys") << "Fixedsys" << "DejaVu Sans Mono";
-        QTest::newRow("Technical") << "Technical" << "Routed Gothic Narrow Half Italic";
-        QTest::newRow("BinnerD") << "BinnerD" << "League Spartan";
+        for (const auto& [family, standIn] : FractionCalculatorProgram().fontStandIns)
+            QTest::newRow(family.c_str()) << QString::fromStdString(family) << QString::fromStdString(standIn);
     }
 
     void standInFacesAreInstalled()
@@ -210,19 +166,6 @@ private slots:
         QFont font(family);
         font.setPixelSize(20);
         QCOMPARE(QFontInfo(font).family(), standIn);
-    }
-
-    void tabOrder()
-    {
-        QStringList order;
-        QWidget* w = FractionForm;
-        do {
-            w = w->nextInFocusChain();
-            if (w->window() == FractionForm && w != FractionForm && (w->focusPolicy() & Qt::TabFocus))
-                order << w->objectName();
-        } while (w != FractionForm);
-        QCOMPARE(order, QStringList({"AddButton", "SubButton", "MultButton", "DivButton", "LeftBox", "RightBox",
-                                     "AnswerBox", "BitBtn1", "ExitButton", "floatBox", "ClearButton"}));
     }
 
     void answerBoxIsReadOnlyAndDecimalBoxIsNot()
@@ -239,41 +182,21 @@ private slots:
         QCOMPARE(decimal->text(), QStringLiteral("12"));
         Type("LeftBox", "1/2");
         Type("RightBox", "1/2");
-        Click("MultButton");
+        Click(FractionForm, "MultButton");
         QCOMPARE(Box("AnswerBox")->text(), QStringLiteral("1 / 4"));
         QCOMPARE(decimal->text(), QStringLiteral("0.25"));
     }
 
-    void labelsNameTheirBoxes_data()
+    void pictureButtonSaysWhatItDoes()
     {
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("left") << "Label3" << "LeftBox" << "Left Fraction:";
-        QTest::newRow("right") << "Label4" << "RightBox" << "Right Fraction:";
-        QTest::newRow("answer") << "Label5" << "AnswerBox" << "The  Difinitive  Answer --->";
-        QTest::newRow("decimal") << "Label7" << "floatBox" << "(Answer in Decimal)";
-    }
-
-    void labelsNameTheirBoxes()
-    {
-        QFETCH(QString, label);
-        QFETCH(QString, box);
-        QFETCH(QString, name);
-        TEdit* edit = Box(box.toLatin1().constData());
-        QCOMPARE(Find<TLabel>(label.toLatin1().constData())->buddy(), edit);
-        // What a screen reader announces for the box.
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
-        QVERIFY(accessible != nullptr);
-        QCOMPARE(accessible->text(QAccessible::Name), name);
-    }
-
-    void pictureButtonAndStatusBar()
-    {
-        auto* picture = Find<TBitBtn>("BitBtn1");
-        QCOMPARE(picture->toolTip(), QStringLiteral("Who's the Author?!"));
-        QCOMPARE(picture->iconSize(), QSize(76, 105));
-        QCOMPARE(picture->icon().pixmap(QSize(76, 105)).size(), QSize(76, 105));
+        const QList<TBitBtn*> pictures = FractionForm->findChildren<TBitBtn*>();
+        QVERIFY(!pictures.isEmpty());
+        for (const TBitBtn* picture : pictures) {
+            QVERIFY(!picture->icon().isNull());
+            QVERIFY(!picture->toolTip().isEmpty());
+            QVERIFY(!picture->accessibleName().isEmpty());
+        }
+        // A window of a fixed size has nothing to resize by.
         QVERIFY(!Find<TStatusBar>("ErrorBar")->isSizeGripEnabled());
     }
 
@@ -289,14 +212,14 @@ private slots:
         // Before each row the window shows 5 / 6 and 0.833333333333333.
         Type("LeftBox", "1/2");
         Type("RightBox", "1/3");
-        Click("AddButton");
+        Click(FractionForm, "AddButton");
         QVERIFY(shown_.empty());
 
         const QString left = QString::fromStdString(click.left);
         const QString right = QString::fromStdString(click.right);
         Enter("LeftBox", left);
         Enter("RightBox", right);
-        Click(OperationOf(click.operation).button);
+        Click(FractionForm, OperationOf(click.operation).button);
         QCOMPARE(Status(), QString::fromStdString(click.status));
         QCOMPARE(Box("AnswerBox")->text(), QString::fromStdString(click.answer.value_or("5 / 6")));
         QCOMPARE(Box("floatBox")->text(), QString::fromStdString(click.decimal.value_or("0.833333333333333")));
@@ -373,12 +296,12 @@ private slots:
         QFETCH(QString, error);
         Type("LeftBox", "0");
         Type("RightBox", "1");
-        Click("MultButton");
+        Click(FractionForm, "MultButton");
         Paste("LeftBox", left);
         Paste("RightBox", right);
         QCOMPARE(Box("LeftBox")->text(), left);  // kept whole
         QCOMPARE(Box("RightBox")->text(), right);
-        Click("AddButton");
+        Click(FractionForm, "AddButton");
         QCOMPARE(Status(), error.isEmpty() ? kD : QString());
         QCOMPARE(Box("AnswerBox")->text(), answer);
         QCOMPARE(Box("floatBox")->text(), decimal);
@@ -407,7 +330,7 @@ private slots:
         TypeKeys("LeftBox", u"\u06F1/\u06F2"_qs);
         TypeKeys("RightBox", u"\u06F1/\u06F3"_qs);
         QCOMPARE(Box("LeftBox")->text(), u"\u06F1/\u06F2"_qs);
-        Click("AddButton");
+        Click(FractionForm, "AddButton");
         QCOMPARE(Box("AnswerBox")->text(), QStringLiteral("5 / 6"));
         QCOMPARE(Box("floatBox")->text(), QStringLiteral("0.833333333333333"));
         QVERIFY(shown_.empty());
@@ -455,9 +378,9 @@ private slots:
         QVERIFY2(numeric.active(), qPrintable(locale + " is not installed where LOCPATH points"));
         Type("LeftBox", "1/2");
         Type("RightBox", "1/3");
-        Click("AddButton");
+        Click(FractionForm, "AddButton");
         QCOMPARE(Box("floatBox")->text(), QStringLiteral("0") + separator + QStringLiteral("833333333333333"));
-        Click("DivButton");
+        Click(FractionForm, "DivButton");
         QCOMPARE(Box("floatBox")->text(), QStringLiteral("1") + separator + QStringLiteral("5"));
     }
 
@@ -470,7 +393,7 @@ private slots:
         QVERIFY(environment.active());
         Type("LeftBox", "1/2");
         Type("RightBox", "1/3");
-        Click("AddButton");
+        Click(FractionForm, "AddButton");
         QCOMPARE(Box("floatBox")->text(), QStringLiteral("0") + separator + QStringLiteral("833333333333333"));
     }
 
@@ -478,10 +401,10 @@ private slots:
     {
         Type("LeftBox", "1/2");
         Type("RightBox", "0/3");
-        Click("DivButton");
+        Click(FractionForm, "DivButton");
         QCOMPARE(shown_.size(), std::size_t{1});
         Type("RightBox", "1/3");
-        Click("DivButton");
+        Click(FractionForm, "DivButton");
         QCOMPARE(Box("AnswerBox")->text(), QStringLiteral("3 / 2"));
         QCOMPARE(Box("floatBox")->text(), QStringLiteral("1.5"));
         QCOMPARE(shown_.size(), std::size_t{1});
@@ -491,13 +414,13 @@ private slots:
     {
         Type("LeftBox", "1/2");
         Type("RightBox", "1/3");
-        Click("AddButton");
-        Click("ClearButton");
+        Click(FractionForm, "AddButton");
+        Click(FractionForm, "ClearButton");
         for (const char* box : {"LeftBox", "RightBox", "AnswerBox", "floatBox"}) QCOMPARE(Box(box)->text(), QString());
         QCOMPARE(Status(), kD);
         QVERIFY(shown_.empty());
         // The boxes are really empty, not blank: the next click finds both empty.
-        Click("AddButton");
+        Click(FractionForm, "AddButton");
         QCOMPARE(Status(), kA);
         QCOMPARE(Box("AnswerBox")->text(), QString());
     }
@@ -545,7 +468,7 @@ private slots:
         QFETCH(QString, answer);
         Type("LeftBox", left);
         Type("RightBox", right);
-        Click("DivButton");  // returns once the box is dismissed
+        Click(FractionForm, "DivButton");  // returns once the box is dismissed
         QCOMPARE(text, message);
         QCOMPARE(format, Qt::PlainText);  // a typed "<h1>" is shown, not obeyed
         QCOMPARE(caption, QStringLiteral("Fraction Calculator"));

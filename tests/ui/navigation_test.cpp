@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "tests/numeric_locale.h"
-#include "tests/ui/layout_font.h"
+#include "tests/ui/as_laid_out.h"
 #include "tests/ui/window_fixture.h"
 #include "vcl/controls.h"
 
@@ -35,13 +35,6 @@ class NavigationTest : public QObject {
             Find<TEdit>(FractionForm, "RightBox")->setText("1/3");
             Click(FractionForm, "AddButton");
         } else qFatal("unknown step");
-    }
-
-    // Every control of `form` lies whole inside its window.
-    static void ControlsLieWhole(QWidget* form)
-    {
-        for (QWidget* control : form->findChildren<QWidget*>())
-            QVERIFY2(form->rect().contains(control->geometry()), qPrintable(control->objectName()));
     }
 
 private slots:
@@ -141,115 +134,59 @@ private slots:
         QCOMPARE(Find<TStatusBar>(FractionForm, "ErrorBar")->currentMessage(), status);
     }
 
-    void authorWindowAsLaidOut()
+    // The author window and the exit box; the calculator window's layout is
+    // fraction_form_test's.
+    void windowsAsLaidOut_data()
     {
-        QCOMPARE(AboutAuthor->windowTitle(),
-                 QStringLiteral("You have reached the secret screen of the Author!   (Well, maybe not so secret)"));
-        ControlsLieWhole(AboutAuthor);
-        QCOMPARE(AboutAuthor->palette().color(QPalette::Window), QColor(0, 255, 255));
+        QTest::addColumn<QString>("window");
+        for (const char* window : {"AboutAuthor", "ExitBox"}) QTest::newRow(window) << QString::fromLatin1(window);
+    }
+
+    void windowsAsLaidOut()
+    {
+        QFETCH(QString, window);
+        TForm* form = fixture::Form(window);
+        const DesignerLayout layout = LayoutOf(window);
+        laid_out::CheckForm(form, layout);
+        if (QTest::currentTestFailed()) return;
+        laid_out::CheckTabOrder(form, layout);
+    }
+
+    void controlsAsLaidOut_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("name");
+        for (const char* window : {"AboutAuthor", "ExitBox"}) {
+            for (const LayoutWidget& control : LayoutOf(QString::fromLatin1(window)).Controls())
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(window), control.name)))
+                    << QString::fromLatin1(window) << control.name;
+        }
+    }
+
+    void controlsAsLaidOut()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, name);
+        laid_out::CheckControl(fixture::Form(window), LayoutOf(window), name);
+    }
+
+    void authorWindowIsAnOrdinaryWindow()
+    {
         const Qt::WindowFlags flags = AboutAuthor->windowFlags();
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(flags & Qt::WindowMaximizeButtonHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(AboutAuthor->minimumSize() != AboutAuthor->maximumSize());
-        auto* fizzle = Find<TButton>(AboutAuthor, "Return");
-        QCOMPARE(fizzle->text(), QStringLiteral("Fizzle"));
-        QCOMPARE(fizzle->toolTip(), QStringLiteral("Click to Return!"));
-        QCOMPARE(fizzle->geometry(), QRect(488, 248, 83, 89));
-        QCOMPARE(fizzle->font().pixelSize(), 24);
-        QCOMPARE(NamedFamily(fizzle), QStringLiteral("MS Sans Serif"));
-        QVERIFY(DrawsNamedFamily(fizzle));
-        // The only keyboard stop.
-        for (QWidget* w : AboutAuthor->findChildren<QWidget*>())
-            QCOMPARE(bool(w->focusPolicy() & Qt::TabFocus), w == fizzle);
     }
 
-    void authorLabels_data()
+    void exitBoxIsAResizableToolWindow()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QPoint>("corner");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("family");
-        QTest::addColumn<int>("pixels");
-        QTest::addColumn<bool>("bold");
-        const auto row = [](const char* name, QPoint corner, QSize size, QString text, const char* family,
-                            int pixels, bool bold) {
-            QTest::newRow(name) << QString::fromLatin1(name) << corner << size << text << QString::fromLatin1(family)
-                                << pixels << bold;
-        };
-        const char* times = "Times New Roman";
-        row("Label1", {144, 8}, {246, 36}, "Quenlor   Zentherby", times, 32, true);
-        row("Label2", {32, 312}, {447, 21}, "((( Fraction Calculator finished on November 19th, 1998 ))) ", times, 19,
-            false);
-        row("Label3", {40, 56}, {488, 21}, "Enjoying the unique experience we affectionately refer to as \"life.\"",
-            times, 19, false);
-        row("Label4", {56, 120}, {372, 21}, "* Has always had a strange fascination with water.", times, 19, false);
-        row("Label5", {24, 96}, {340, 24}, "INTERESTING  AUTHOR  TIDBITS:", times, 21, true);
-        row("Label6", {56, 144}, {391, 21}, "* Seems to find a strange obsessiveness in \"Purple.\"", times, 19, false);
-        row("Label7", {56, 168}, {380, 21}, "* Believe it or not, he has an interest in Computers!", times, 19, false);
-        row("Label8", {56, 192}, {354, 21}, "* Has never figured out why Pringles go \"pop.\"", times, 19, false);
-        row("Label9", {56, 216}, {519, 21}, "* Place him in a room with a Piano, and you won't see him for weeks!",
-            times, 19, false);
-        row("Label10", {56, 240}, {254, 21}, "* Star Trek and Doctor Who rule!", times, 19, false);
-        row("Label11", {56, 264}, {267, 21}, "* Loves his family without measure.", times, 19, false);
-        row("Label12", {136, 0}, {270, 13}, QString(90, QLatin1Char('-')), "MS Sans Serif", 11, false);
-        row("Label13", {136, 40}, {276, 13}, QString(92, QLatin1Char('-')), "MS Sans Serif", 11, false);
-    }
-
-    void authorLabels()
-    {
-        QFETCH(QString, name);
-        QFETCH(QPoint, corner);
-        QFETCH(QSize, size);
-        QFETCH(QString, text);
-        QFETCH(QString, family);
-        QFETCH(int, pixels);
-        QFETCH(bool, bold);
-        AboutAuthor->Show();  // a hidden window settles its fonts when first shown
-        auto* label = Find<TLabel>(AboutAuthor, name.toLatin1().constData());
-        QCOMPARE(label->text(), text);
-        QCOMPARE(NamedFamily(label), family);
-        QVERIFY(DrawsNamedFamily(label));
-        QCOMPARE(label->font().pixelSize(), pixels);
-        QCOMPARE(label->font().bold(), bold);
-        QCOMPARE(label->pos(), corner);
-        QVERIFY(label->width() >= size.width());
-        // Nothing is cut off, neither by the label nor by the window's edge.
-        const QFontMetrics metrics(label->font());
-        QVERIFY2(metrics.horizontalAdvance(text) <= label->width(), "caption clipped by its label");
-        QVERIFY2(label->x() + metrics.horizontalAdvance(text) <= AboutAuthor->width(), "caption clipped by the window");
-    }
-
-    void exitBoxAsLaidOut()
-    {
-        QCOMPARE(ExitBox->windowTitle(), QStringLiteral("Confirm Exit"));
-        ControlsLieWhole(ExitBox);
         const Qt::WindowFlags flags = ExitBox->windowFlags();
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-        QVERIFY(ExitBox->minimumSize() != ExitBox->maximumSize());  // resizable
-        ExitBox->Show();
-        auto* question = Find<TLabel>(ExitBox, "Label1");
-        QCOMPARE(question->text(), QStringLiteral("Are you Sure?"));
-        QCOMPARE(question->pos(), QPoint(14, 13));
-        QCOMPARE(NamedFamily(question), QStringLiteral("Times New Roman"));
-        QVERIFY(DrawsNamedFamily(question));
-        QCOMPARE(question->font().pixelSize(), 21);
-        auto* yes = Find<TButton>(ExitBox, "ButtonYES");
-        auto* no = Find<TButton>(ExitBox, "ExitNO");
-        QCOMPARE(yes->text(), QStringLiteral("YES"));
-        QCOMPARE(no->text(), QStringLiteral("NO"));
-        QCOMPARE(yes->geometry(), QRect(14, 53, 51, 25));
-        QCOMPARE(no->geometry(), QRect(78, 53, 49, 25));
-        for (TButton* b : {yes, no}) {
-            QCOMPARE(NamedFamily(b), QStringLiteral("MS Sans Serif"));
-            QVERIFY(DrawsNamedFamily(b));
-            QCOMPARE(b->font().pixelSize(), 11);
-        }
-        QCOMPARE(yes->nextInFocusChain(), no);
+        QVERIFY(ExitBox->minimumSize() != ExitBox->maximumSize());
     }
 };
 

@@ -27,6 +27,15 @@ inline void StartWindows() { CreateFractionCalculatorForms(); }
 
 inline QList<TForm*> Forms() { return {FractionForm.data(), AboutAuthor.data(), ExitBox.data()}; }
 
+// The window called `name`; a missing one ends the test program.
+inline TForm* Form(const QString& name)
+{
+    for (TForm* form : Forms())
+        if (form != nullptr && form->objectName() == name) return form;
+    qFatal("no window %s", qPrintable(name));
+    return nullptr;
+}
+
 // The control of `form` with that name; a missing one ends the test program.
 template <class Control = QWidget>
 Control* Find(QWidget* form, const QString& name)
