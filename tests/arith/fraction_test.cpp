@@ -4,6 +4,7 @@
 
 #include "tests/operations_table.h"
 #include "tests/named_case.h"
+#include "tests/raised_message.h"
 
 #include <cmath>
 #include <cstdint>
@@ -75,15 +76,11 @@ TEST_P(ParseErrorTest, RaisesConvertErrorAndKeepsTheFraction)
 {
     const BadTextCase& c = GetParam();
     Fraction f{2, 3};
-    try {
-        f.Parse(c.text);
-        FAIL() << "no error for " << c.text;
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), c.message);
-    }
+    EXPECT_EQ(RaisedMessage<EConvertError>([&] { f.Parse(c.text); }), c.message) << "for " << c.text;
     EXPECT_EQ(f, (Fraction{2, 3}));
 }
 
+const std::string kZeroDivide = "Floating point division by zero";
 const std::string kRange = " is out of range: numbers must lie between -2147483648 and 2147483647";
 const std::string kNot = " is not a fraction; type one such as 3/4, or a whole number such as 5";
 
@@ -136,12 +133,7 @@ TEST(ParseTest, ErrorMessageDoesNotSplitAMultiByteCharacter)
     // 59 ASCII bytes, then a two-byte character straddling the cut.
     const std::string text = std::string(59, 'x') + "\xC3\xA9" + "/";
     Fraction f;
-    try {
-        f.Parse(text);
-        FAIL();
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "'" + std::string(59, 'x') + "...'" + kNot);
-    }
+    EXPECT_EQ(RaisedMessage<EConvertError>([&] { f.Parse(text); }), "'" + std::string(59, 'x') + "...'" + kNot);
 }
 
 struct ReduceCase {
@@ -196,12 +188,8 @@ TEST_P(OperatorTest, ComputesExactlyOrRaisesOverflow)
     if (c.expected) {
         EXPECT_EQ(Apply(left, c.op, right), *c.expected);
     } else {
-        try {
-            Apply(left, c.op, right);
-            FAIL() << "no overflow";
-        } catch (const EIntOverflow& e) {
-            EXPECT_EQ(std::string(e.what()), "Integer overflow: the result does not fit in 32-bit numbers");
-        }
+        EXPECT_EQ(RaisedMessage<EIntOverflow>([&] { (void)Apply(left, c.op, right); }),
+                  std::string("Integer overflow: the result does not fit in 32-bit numbers"));
     }
     EXPECT_EQ(left, c.left);
     EXPECT_EQ(right, c.right);
@@ -262,12 +250,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ToTextTest,
 TEST(FractionTest, DividingByANumberOverZeroRaisesZeroDivide)
 {
     for (const Fraction right : {Fraction{5, 0}, Fraction{-1, 0}}) {
-        try {
-            (void)(Fraction{1, 2} / right);
-            FAIL() << "no error";
-        } catch (const EZeroDivide& e) {
-            EXPECT_STREQ(e.what(), "Floating point division by zero");
-        }
+        EXPECT_EQ(RaisedMessage<EZeroDivide>([&] { (void)(Fraction{1, 2} / right); }), kZeroDivide)
+            << "for 1 / 2 over " << right.ToText();
     }
 }
 
@@ -288,12 +272,7 @@ TEST(FractionTest, ToDecimalDivides)
 TEST(FractionTest, ToDecimalOfZeroDenominatorRaisesZeroDivide)
 {
     for (const Fraction f : {Fraction{1, 0}, Fraction{-7, 0}}) {
-        try {
-            (void)f.ToDecimal();
-            FAIL() << "no error";
-        } catch (const EZeroDivide& e) {
-            EXPECT_STREQ(e.what(), "Floating point division by zero");
-        }
+        EXPECT_EQ(RaisedMessage<EZeroDivide>([&] { (void)f.ToDecimal(); }), kZeroDivide) << "for " << f.ToText();
     }
 }
 

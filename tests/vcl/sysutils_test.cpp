@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/named_case.h"
+#include "tests/raised_message.h"
 
 #include <cmath>
 #include <cstdint>
@@ -108,12 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(QuotientToStrTest, ZeroDenominatorRaisesZeroDivide)
 {
     for (const std::int32_t n : {1, -7, 0}) {
-        try {
-            (void)QuotientToStr(n, 0, ".");
-            FAIL() << "no error for " << n << "/0";
-        } catch (const EZeroDivide& e) {
-            EXPECT_STREQ(e.what(), "Floating point division by zero");
-        }
+        EXPECT_EQ(RaisedMessage<EZeroDivide>([&] { (void)QuotientToStr(n, 0, "."); }),
+                  std::string("Floating point division by zero"))
+            << "for " << n << "/0";
     }
 }
 
