@@ -1,6 +1,7 @@
 // The three windows together, started as the program starts them: which
 // windows are on screen after each sequence of clicks, and whether the
-// program is still running.
+// program is still running; and the author window and the exit box as their
+// layouts make them.
 
 #include <QApplication>
 #include <QtTest>
@@ -13,6 +14,10 @@
 using fixture::Click;
 using fixture::Find;
 using fixture::VisibleWindows;
+
+// The windows whose layouts this test checks; the calculator window's is
+// fraction_form_test's.
+const QStringList kLaidOutHere{QStringLiteral("AboutAuthor"), QStringLiteral("ExitBox")};
 
 class NavigationTest : public QObject {
     Q_OBJECT
@@ -134,12 +139,10 @@ private slots:
         QCOMPARE(Find<TStatusBar>(FractionForm, "ErrorBar")->currentMessage(), status);
     }
 
-    // The author window and the exit box; the calculator window's layout is
-    // fraction_form_test's.
     void windowsAsLaidOut_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char* window : {"AboutAuthor", "ExitBox"}) QTest::newRow(window) << QString::fromLatin1(window);
+        for (const QString& window : kLaidOutHere) QTest::newRow(qPrintable(window)) << window;
     }
 
     void windowsAsLaidOut()
@@ -156,10 +159,9 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("name");
-        for (const char* window : {"AboutAuthor", "ExitBox"}) {
-            for (const LayoutWidget& control : LayoutOf(QString::fromLatin1(window)).Controls())
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(window), control.name)))
-                    << QString::fromLatin1(window) << control.name;
+        for (const QString& window : kLaidOutHere) {
+            for (const LayoutWidget& control : LayoutOf(window).Controls())
+                QTest::newRow(qPrintable(window + QLatin1Char(' ') + control.name)) << window << control.name;
         }
     }
 
