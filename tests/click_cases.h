@@ -6,6 +6,7 @@
 // quotes as they stand; texts with invisible characters are the window's.
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,25 @@
 #include "ui/operations.h"
 
 enum class ErrorKind { None, ZeroDivide, Convert, Overflow };
+
+// The error box's text: for a reading error, the caption of the box that
+// failed (given by the window), then `text`.
+struct ClickMessage {
+    std::optional<Operand> box;
+    std::string text;
+
+    ClickMessage(const char* plain) : text(plain) {}
+    ClickMessage(std::string plain) : text(std::move(plain)) {}
+    ClickMessage(Operand named, std::string rest) : box(named), text(std::move(rest)) {}
+
+    bool empty() const { return !box && text.empty(); }
+    // The whole text, with the captions of the two boxes.
+    std::string With(const std::string& leftCaption, const std::string& rightCaption) const
+    {
+        if (!box) return text;
+        return (*box == Operand::Left ? leftCaption : rightCaption) + " " + text;
+    }
+};
 
 struct ClickCase {
     const char* name;
@@ -22,7 +42,7 @@ struct ClickCase {
     // Unset: the box keeps what it showed before the click.
     std::optional<std::string> answer, decimal;
     ErrorKind error;
-    std::string message;  // the error box's text
+    ClickMessage message;
 };
 
 inline const std::vector<ClickCase>& ClickCases()
@@ -37,8 +57,10 @@ inline const std::vector<ClickCase>& ClickCases()
     const auto none = ErrorKind::None;
     const auto convert = ErrorKind::Convert;
     const auto byZero = ErrorKind::ZeroDivide;
-    const auto left = [&](const std::string& text) { return "Left Fraction: '" + text + "'" + notFraction; };
-    const auto right = [&](const std::string& text) { return "Right Fraction: '" + text + "'" + notFraction; };
+    const auto left = [&](const std::string& text) { return ClickMessage(Operand::Left, "'" + text + "'" + notFraction); };
+    const auto right = [&](const std::string& text) {
+        return ClickMessage(Operand::Right, "'" + text + "'" + notFraction);
+    };
     // A click that computes no value shows none, and claims no result.
     const std::string noStatus;
     const std::string emptied;
@@ -90,9 +112,9 @@ inline const std::vector<ClickCase>& ClickCases()
         {"MixedNumberWithBlankRefused", "1/3", "1 \u00BD", Add, noStatus, emptied, emptied, convert,
          right("1 \u00BD")},
         {"RightOutOfRange", "1/2", "1/2147483648", Add, noStatus, emptied, emptied, convert,
-         "Right Fraction: '1/2147483648'" + range},
+         ClickMessage(Operand::Right, "'1/2147483648'" + range)},
         {"LeftOutOfRangeRightFine", "-2147483649", "3", Divide, noStatus, emptied, emptied, convert,
-         "Left Fraction: '-2147483649'" + range},
+         ClickMessage(Operand::Left, "'-2147483649'" + range)},
         {"LargestPlusOneOverflows", "2147483647", "1", Add, noStatus, emptied, emptied, ErrorKind::Overflow, overflow},
         {"Overflow", "50000/1", "50000/1", Multiply, noStatus, emptied, emptied, ErrorKind::Overflow, overflow},
     };

@@ -32,7 +32,6 @@ namespace {
 const QString kA = QString::fromStdString(status::kBothEmpty);
 const QString kD = QString::fromStdString(status::kResultShown);
 
-
 }  // namespace
 
 class FractionFormTest : public QObject {
@@ -48,6 +47,13 @@ private:
         return fixture::Find<Control>(FractionForm, name);
     }
     TEdit* Box(const char* name) { return Find<TEdit>(name); }
+    // As the layout names the box.
+    std::string Caption(const char* box) { return fixture::CaptionOf(FractionForm, box).toStdString(); }
+    // An error message naming `box`: its caption, then `rest`.
+    QString Naming(const QString& box, const QString& rest)
+    {
+        return QString::fromStdString(Caption(box.toLatin1().constData())) + QLatin1Char(' ') + rest;
+    }
     QString Status() { return Find<TStatusBar>("ErrorBar")->currentMessage(); }
 
     void Type(const char* box, const QString& text)
@@ -227,7 +233,8 @@ private slots:
             QVERIFY(shown_.empty());
         } else {
             QCOMPARE(shown_.size(), std::size_t{1});
-            QCOMPARE(QString::fromStdString(shown_.front()), QString::fromStdString(click.message));
+            QCOMPARE(QString::fromStdString(shown_.front()),
+                     QString::fromStdString(click.message.With(Caption("LeftBox"), Caption("RightBox"))));
         }
         QCOMPARE(Box("LeftBox")->text(), left);
         QCOMPARE(Box("RightBox")->text(), right);
@@ -239,7 +246,7 @@ private slots:
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("decimal");
-        QTest::addColumn<QString>("error");  // empty: none shown
+        QTest::addColumn<QString>("error");  // empty: none shown; "LeftBox: ..." names that box
 
         const QString notFraction = u" is not a fraction; type one such as 3/4, or a whole number such as 5"_qs;
         const QString range = u" is out of range: numbers must lie between -2147483648 and 2147483647"_qs;
@@ -266,21 +273,21 @@ private slots:
         QTest::newRow("zero-width space and byte-order mark") << u"\uFEFF1/\u200B2"_qs << u"1/3"_qs << "5 / 6"
                                                               << "0.833333333333333" << "";
         QTest::newRow("kana middle dot for a slash") << u"1\u30FB2"_qs << u"1/3"_qs << "" << ""
-                                                     << u"Left Fraction: '1\u30FB2'"_qs + notFraction;
+                                                     << u"LeftBox: '1\u30FB2'"_qs + notFraction;
         QTest::newRow("text after a NUL") << u"1/3"_qs << QString(u"1/2\0" "5"_qs) << "" << ""
-                                          << u"Right Fraction: '1/2<U+0000>5'"_qs + notFraction;
+                                          << u"RightBox: '1/2<U+0000>5'"_qs + notFraction;
         QTest::newRow("line separator after the fraction") << u"1/2\u2028"_qs << u"1/3"_qs << "" << ""
-                                                           << u"Left Fraction: '1/2<U+2028>'"_qs + notFraction;
+                                                           << u"LeftBox: '1/2<U+2028>'"_qs + notFraction;
         QTest::newRow("control characters") << u"1\n2\t/"_qs << u"1/2"_qs << "" << ""
-                                            << u"Left Fraction: '1<U+000A>2<U+0009>/'"_qs + notFraction;
+                                            << u"LeftBox: '1<U+000A>2<U+0009>/'"_qs + notFraction;
         // The box would show 1/2 and hold 2/1.
         QTest::newRow("right-to-left override") << u"\u202E2/1\u202C"_qs << u"1/3"_qs << "" << ""
-                                                << u"Left Fraction: '<U+202E>2/1<U+202C>'"_qs + notFraction;
+                                                << u"LeftBox: '<U+202E>2/1<U+202C>'"_qs + notFraction;
         QTest::newRow("isolate around digits") << u"1/3"_qs << u"\u20681/2\u2069"_qs << "" << ""
-                                               << u"Right Fraction: '<U+2068>1/2<U+2069>'"_qs + notFraction;
+                                               << u"RightBox: '<U+2068>1/2<U+2069>'"_qs + notFraction;
         QTest::newRow("out of range in Arabic-Indic digits")
             << u"\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0660\u0661/1"_qs << u"1/3"_qs << "" << ""
-            << u"Left Fraction: '\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0660\u0661/1'"_qs + range;
+            << u"LeftBox: '\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0660\u0661/1'"_qs + range;
         QTest::newRow("a million blanks, then 1/2")
             << QString(1000000, QLatin1Char(' ')) + u"1/2"_qs << u"1/3"_qs << "5 / 6" << "0.833333333333333" << "";
         QTest::newRow("40000 leading zeros") << QString(40000, QLatin1Char('0')) + u"7/1"_qs << u"1/1"_qs << "8 / 1"
@@ -294,6 +301,8 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, decimal);
         QFETCH(QString, error);
+        for (const QString& box : {u"LeftBox"_qs, u"RightBox"_qs})
+            if (error.startsWith(box + u": "_qs)) error = Naming(box, error.mid(box.size() + 2));
         Type("LeftBox", "0");
         Type("RightBox", "1");
         Click(FractionForm, "MultButton");
@@ -345,7 +354,7 @@ private slots:
         QTest::keyClick(Box("LeftBox"), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Box("LeftBox")->text(), QStringLiteral("1/2"));
         QTRY_COMPARE(shown_.size(), std::size_t{1});
-        QCOMPARE(shown_.front(), "Left Fraction: the box would hold " + GroupedCount(3 + huge.size()) +
+        QCOMPARE(shown_.front(), Caption("LeftBox") + " the box would hold " + GroupedCount(3 + huge.size()) +
                                      " characters; a box holds at most " + GroupedCount(TEdit::kMaxLength) +
                                      ", so it keeps what it held.");
         // A text that fits, up to the last character, is taken whole.
@@ -434,7 +443,7 @@ private slots:
         QTest::newRow("division by zero") << "1/2" << "0/1" << "Floating point division by zero" << "1 / 0";
         QTest::newRow("markup in a text")
             << "<h1>HUGE</h1>/1" << "1/2"
-            << "Left Fraction: '<h1>HUGE</h1>/1' is not a fraction; type one such as 3/4, or a whole number such as 5"
+            << "LeftBox: '<h1>HUGE</h1>/1' is not a fraction; type one such as 3/4, or a whole number such as 5"
             << "";
     }
 
@@ -465,6 +474,7 @@ private slots:
         QFETCH(QString, left);
         QFETCH(QString, right);
         QFETCH(QString, message);
+        if (message.startsWith(u"LeftBox: "_qs)) message = Naming(u"LeftBox"_qs, message.mid(9));
         QFETCH(QString, answer);
         Type("LeftBox", left);
         Type("RightBox", right);

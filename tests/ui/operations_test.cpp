@@ -48,14 +48,18 @@ std::pair<ErrorKind, std::string> Kind(std::exception_ptr error)
     return {ErrorKind::None, ""};
 }
 
+// The captions this test gives the boxes.
+const char* const kLeftCaption = "On the left:";
+const char* const kRightCaption = "On the right:";
+
 // A box as the window hands it over: its texts here are ones a box quotes
 // as they stand.
 FractionBox Box(const std::string& text, const char* caption) { return {text, "'" + text + "'", caption}; }
 
 FormUpdate Click(Calculator& calculator, Operation operation, const Window& window)
 {
-    return OperationRequest(calculator, operation, Box(window.left, "Left Fraction:"),
-                            Box(window.right, "Right Fraction:"), ".");
+    return OperationRequest(calculator, operation, Box(window.left, kLeftCaption), Box(window.right, kRightCaption),
+                            ".");
 }
 
 class OperationRequestTest : public testing::TestWithParam<ClickCase> {};
@@ -70,7 +74,7 @@ TEST_P(OperationRequestTest, ShowsOneMessageAndTheResult)
     EXPECT_EQ(window.answer, c.answer.value_or("old answer"));
     EXPECT_EQ(window.decimal, c.decimal.value_or("old decimal"));
     EXPECT_EQ(kind, c.error);
-    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(message, c.message.With(kLeftCaption, kRightCaption));
     EXPECT_EQ(window.left, c.left);
     EXPECT_EQ(window.right, c.right);
 }

@@ -2,6 +2,7 @@
 // The calculator's three windows as a test meets them: started as the
 // program starts them, their controls found by name.
 
+#include <QLabel>
 #include <QPushButton>
 #include <QStringList>
 #include <QWidget>
@@ -43,6 +44,16 @@ Control* Find(QWidget* form, const QString& name)
     auto* control = form->findChild<Control*>(name);
     if (control == nullptr) qFatal("no control %s in %s", qPrintable(name), qPrintable(form->objectName()));
     return control;
+}
+
+// The caption of the label that names the control of `form` called `name`.
+inline QString CaptionOf(QWidget* form, const QString& name)
+{
+    const QWidget* control = Find(form, name);
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        if (label->buddy() == control) return label->text();
+    qFatal("no label names %s in %s", qPrintable(name), qPrintable(form->objectName()));
+    return {};
 }
 
 // A click on the button of `form` with that name, as the mouse gives it.
