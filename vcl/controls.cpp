@@ -203,6 +203,7 @@ bool TEdit::event(QEvent* event)
         // A font from the layout or the style, not one of the fitted sizes.
         if (!fitting_) {
             layoutFont_ = font();
+            layoutFontKnown_ = true;
             FitText();
         }
         break;
@@ -236,6 +237,10 @@ void TEdit::FitText()
         return metrics.horizontalAdvance(shown) + 1 + std::max(0, -metrics.minLeftBearing()) +
                std::max(0, -metrics.minRightBearing());
     };
+    if (!layoutFontKnown_) {
+        layoutFont_ = font();
+        layoutFontKnown_ = true;
+    }
     QFont fitted = layoutFont_;
     const int largest = QFontInfo(layoutFont_).pixelSize();
     // A glyph is at least a pixel wide: a longer text fits at no size.

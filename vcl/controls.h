@@ -108,6 +108,7 @@ private:
     bool reportPending_ = false;
     bool fitting_ = false;
     QFont layoutFont_;
+    bool layoutFontKnown_ = false;
 };
 
 // A status bar with one simple panel whose text is set.
