@@ -146,8 +146,8 @@ QIcon ReadIcon(const QString& path, const QByteArray& format)
     const bool suffixed = dot > path.lastIndexOf(QLatin1Char('/'));
     const QByteArray named = !format.isEmpty() ? format : suffixed ? path.mid(dot + 1).toLower().toLatin1() : QByteArray();
     QIcon icon;
-    const auto add = [&](const QString& file, const QByteArray& format) {
-        QImageReader reader(file, format);
+    const auto add = [&](const QString& file, const QByteArray& kind) {
+        QImageReader reader(file, kind);
         reader.setAutoDetectImageFormat(false);
         QImage picture;
         if (!reader.read(&picture)) return false;
