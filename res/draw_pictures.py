@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Draws the program's pictures and writes them beside this script.
 
-  mainicon.xpm  32 x 32, 16 colours: tall city buildings at dusk (application icon)
-  notebook.xpm  32 x 32, 16 colours: an open notebook with a red cover and a pen
-                (the calculator window's icon)
-  author.png    76 x 105, 24-bit colour: a drawn head-and-shoulders portrait
-  mainicon.svg  the application icon's design as a scalable drawing
-  mainicon.png  the application icon for desktop menus (32 x 32)
+  mainicon/SIZE.png  16 colours: tall city buildings at dusk (the application
+                     icon, in the program and in desktop menus), at every size
+                     of the desktop's icon theme
+  notebook/SIZE.png  16 colours: an open notebook with a red cover and a pen
+                     (the calculator window's icon), at the sizes the windows
+                     offer
+  mainicon.svg       the application icon's design as a scalable drawing
+  author.png         76 x 105, 24-bit colour: a drawn head-and-shoulders portrait
+  author@2x.png      the portrait drawn again at 152 x 210, for screens at twice
+                     the density (Qt picks it by device pixel ratio)
 
-and, for screens at twice the density, NAME@2x beside each of the three
-pictures the program shows (Qt picks them by device pixel ratio): the
-portrait drawn again at 152 x 210, the two icons' pixels doubled.
+Each icon is designed on a grid of 32 x 32 and written at SIZE = 16, 24, 32,
+48 and 64 pixels (the sizes the windows offer), and 128 and 256 (the rest of
+the icon theme's): each pixel of a size takes the colour that covers most of
+it on the grid, so that every size stays sharp and in the same 16 colours.
 
 Run it again after changing a drawing; the written files are committed, so
 building never needs Python.
@@ -60,23 +65,52 @@ class Grid:
         for i in range(steps + 1):
             self.put(round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps), c)
 
-    def doubled(self):
-        g = Grid(self.width * 2, self.height * 2)
-        g.cells = [[c for c in row for _ in (0, 1)] for row in self.cells for _ in (0, 1)]
+    def resized(self, size):
+        """The grid drawn at size x size. Each new pixel takes the colour that
+        covers most of it; between colours that cover it equally, the one
+        the whole picture has least of, so that small details (a lit window,
+        an outline) outlast the fields around them."""
+        count = {}
+        for row in self.cells:
+            for c in row:
+                count[c] = count.get(c, 0) + 1
+        g = Grid(size, size)
+
+        def spans(n, old):
+            """for each new pixel, the old cells it covers and by how much"""
+            out = []
+            for i in range(n):
+                a, b = i * old / n, (i + 1) * old / n
+                out.append([(j, min(b, j + 1) - max(a, j)) for j in range(int(a), min(old, math.ceil(b)))
+                            if min(b, j + 1) > max(a, j)])
+            return out
+
+        xs, ys = spans(size, self.width), spans(size, self.height)
+        for y in range(size):
+            for x in range(size):
+                cover = {}
+                for j, wy in ys[y]:
+                    for i, wx in xs[x]:
+                        c = self.cells[j][i]
+                        cover[c] = cover.get(c, 0) + wx * wy
+                g.cells[y][x] = max(cover, key=lambda c: (round(cover[c], 9), -count[c], c))
         return g
 
-    def xpm(self, name):
-        used = sorted({c for row in self.cells for c in row})
+    def png(self):
+        """16 colours or fewer, as an indexed PNG of 4 bits a pixel."""
+        used = sorted({c for row in self.cells for c in row}, key=lambda c: (PALETTE[c] is not None, c))
         assert len(used) <= 16, used
-        lines = ['/* XPM */', 'static const char *%s[] = {' % name,
-                 '"%d %d %d 1",' % (self.width, self.height, len(used))]
-        for c in used:
-            rgb = PALETTE[c]
-            lines.append('"%s c %s",' % (c, 'None' if rgb is None else '#%02X%02X%02X' % rgb))
-        rows = ['"%s"' % ''.join(row) for row in self.cells]
-        lines.append(',\n'.join(rows))
-        lines.append('};')
-        return '\n'.join(lines) + '\n'
+        index = {c: i for i, c in enumerate(used)}
+        rows = []
+        for row in self.cells:
+            packed = [index[c] for c in row] + [0] * (len(row) % 2)
+            rows.append(b'\x00' + bytes(packed[i] << 4 | packed[i + 1] for i in range(0, len(packed), 2)))
+        chunks = [(b'IHDR', struct.pack('>IIBBBBB', self.width, self.height, 4, 3, 0, 0, 0)),
+                  (b'PLTE', b''.join(bytes(PALETTE[c] or (0, 0, 0)) for c in used))]
+        if PALETTE[used[0]] is None:  # transparency sorts first
+            chunks.append((b'tRNS', b'\x00'))
+        chunks.append((b'IDAT', zlib.compress(b''.join(rows), 9)))
+        return png_file(chunks)
 
 
 def city():
@@ -197,16 +231,19 @@ def portrait(scale=1):
     return w, h, px
 
 
-def png(width, height, rows):
-    """rows of (r, g, b) or (r, g, b, a) tuples, all of one kind"""
-    channels = len(rows[0][0])
-    raw = b''.join(b'\x00' + bytes(v for p in row for v in p) for row in rows)
-
+def png_file(chunks):
+    """a PNG file of (kind, data) chunks, IEND added"""
     def chunk(kind, data):
         return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
 
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2 if channels == 3 else 6, 0, 0, 0)) +
-            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+    return b'\x89PNG\r\n\x1a\n' + b''.join(chunk(k, d) for k, d in chunks + [(b'IEND', b'')])
+
+
+def png(width, height, rows):
+    """rows of (r, g, b) tuples"""
+    raw = b''.join(b'\x00' + bytes(v for p in row for v in p) for row in rows)
+    return png_file([(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)),
+                     (b'IDAT', zlib.compress(raw, 9))])
 
 
 def svg(g, title):
@@ -229,16 +266,19 @@ def svg(g, title):
     return '\n'.join(out) + '\n'
 
 
+# The sizes of the desktop's icon theme (hicolor), in pixels, and those of
+# them the windows offer.
+THEME_SIZES = (16, 24, 32, 48, 64, 128, 256)
+WINDOW_SIZES = (16, 24, 32, 48, 64)
+
+
 def main():
     c = city()
-    (HERE / 'mainicon.xpm').write_text(c.xpm('mainicon'))
     (HERE / 'mainicon.svg').write_text(svg(c, 'Fraction Calculator'))
-    (HERE / 'mainicon.png').write_bytes(png(c.width, c.height, [
-        [PALETTE[ch] + (255,) if PALETTE[ch] else (0, 0, 0, 0) for ch in row] for row in c.cells]))
-    (HERE / 'mainicon@2x.xpm').write_text(c.doubled().xpm('mainicon_2x'))
-    n = notebook()
-    (HERE / 'notebook.xpm').write_text(n.xpm('notebook'))
-    (HERE / 'notebook@2x.xpm').write_text(n.doubled().xpm('notebook_2x'))
+    for name, grid, sizes in (('mainicon', c, THEME_SIZES), ('notebook', notebook(), WINDOW_SIZES)):
+        (HERE / name).mkdir(exist_ok=True)
+        for size in sizes:
+            (HERE / name / ('%d.png' % size)).write_bytes(grid.resized(size).png())
     for scale, name in ((1, 'author.png'), (2, 'author@2x.png')):
         w, h, rows = portrait(scale)
         (HERE / name).write_bytes(png(w, h, rows))

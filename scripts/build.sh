@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds the project in build/ (or $BUILD_DIR); extra arguments
 # go to CMake's configure step. With $BUILD_TARGET set, builds only that
-# target and what it needs.
+# target and what it needs. $CMAKE_BUILD_PARALLEL_LEVEL, when set, is how many
+# jobs build at once; otherwise the build tool decides.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
@@ -10,4 +11,6 @@ generator=()
 cmake -S . -B "$build_dir" "${generator[@]}" "$@" >/dev/null
 target=()
 [ -n "${BUILD_TARGET:-}" ] && target=(--target "$BUILD_TARGET")
-cmake --build "$build_dir" --parallel "${target[@]}"
+# --parallel without a number would override CMAKE_BUILD_PARALLEL_LEVEL.
+parallel=(--parallel ${CMAKE_BUILD_PARALLEL_LEVEL:+"$CMAKE_BUILD_PARALLEL_LEVEL"})
+cmake --build "$build_dir" "${parallel[@]}" "${target[@]}"

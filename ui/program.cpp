@@ -24,8 +24,7 @@ TProgramInfo FractionCalculatorProgram(const std::string& startedAs)
 {
     TProgramInfo program;
     program.name = "fraction-calculator";
-    program.icon = ":/MAINICON";  // the resource name carries no file suffix
-    program.iconFormat = "xpm";
+    program.icon = ":/MAINICON";  // a folder of one picture a size
     // Also the Wayland app id. On X11 the window class is the name above,
     // which the desktop entry gives as its StartupWMClass.
     program.desktopFileName = FRACTION_APP_ID;

@@ -1,8 +1,10 @@
 #include "vcl/graphics.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QDynamicPropertyChangeEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -144,8 +146,8 @@ QIcon ReadIcon(const QString& path, const QByteArray& format)
     const bool suffixed = dot > path.lastIndexOf(QLatin1Char('/'));
     const QByteArray named = !format.isEmpty() ? format : suffixed ? path.mid(dot + 1).toLower().toLatin1() : QByteArray();
     QIcon icon;
-    const auto add = [&](const QString& file) {
-        QImageReader reader(file, named);
+    const auto add = [&](const QString& file, const QByteArray& kind) {
+        QImageReader reader(file, kind);
         reader.setAutoDetectImageFormat(false);
         QImage picture;
         if (!reader.read(&picture)) return false;
@@ -158,14 +160,21 @@ QIcon ReadIcon(const QString& path, const QByteArray& format)
         icon.addPixmap(QPixmap::fromImage(std::move(picture)));
         return true;
     };
+    // A folder of one picture a size: the window system and QIcon pick the
+    // size they draw from all of them, at every density.
+    if (const QDir folder(path); !suffixed && folder.exists()) {
+        for (const QFileInfo& file : folder.entryInfoList(QDir::Files))
+            add(file.filePath(), file.suffix().toLower().toLatin1());
+        return icon;
+    }
     // A picture Qt does not read by itself is left to its plugins.
-    if (named.isEmpty() || !add(path)) return QIcon(path);
+    if (named.isEmpty() || !add(path, named)) return QIcon(path);
     // On a denser screen, the picture drawn for it too; QIcon picks the
     // size it draws from those it has.
     if (qGuiApp->devicePixelRatio() > 1) {
         QString dense = path;
         dense.insert(suffixed ? dot : path.size(), QStringLiteral("@2x"));
-        if (QFile::exists(dense)) add(dense);
+        if (QFile::exists(dense)) add(dense, named);
     }
     return icon;
 }

@@ -13,9 +13,11 @@
 //   Background   "#rrggbb": a background of the widget's own; on a form, the
 //                window colour.
 //   Icon         the Qt resource path of a form's window icon or of a button's
-//                picture, in the format its suffix names ("notebook.xpm"). A
+//                picture, in the format its suffix names ("author.png"). A
 //                picture drawn for a denser screen lies beside it with @2x
-//                before the suffix ("notebook@2x.xpm").
+//                before the suffix ("author@2x.png"). An icon drawn at several
+//                sizes is a folder of them, each in the format its suffix
+//                names ("notebook", holding 16.png, 32.png, ...).
 //
 // A form whose layout gives its own window colour draws on it with the
 // classic light palette (black text, white edit boxes, light buttons)
@@ -56,7 +58,8 @@ void SetFontStandIns(const std::vector<std::pair<std::string, std::string>>& sta
 void SetLayoutFont(QWidget* widget, const QString& described);
 
 // The picture at `path` (a Qt resource) in `format`, by default the one its
-// suffix names, with the picture drawn for a denser screen where there is one.
+// suffix names, with the picture drawn for a denser screen where there is one;
+// or every picture in the folder at `path`, each in the format its suffix names.
 QIcon ReadIcon(const QString& path, const QByteArray& format = {});
 
 // Has `widget` follow the properties above as its layout sets them. Until

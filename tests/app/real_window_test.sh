@@ -4,8 +4,8 @@
 # and back, then "EXIT" and "YES", after which it must end with exit code 0.
 #
 # The window's X11 class must be the StartupWMClass of the desktop entry, so
-# that a dock matches the window to its launcher. Starting must not load Qt's
-# picture plugins.
+# that a dock matches the window to its launcher. Its icon comes in several
+# sizes. Starting must not load Qt's picture plugins.
 #
 #   real_window_test.sh PROGRAM DESKTOP_ENTRY
 set -u
@@ -48,6 +48,10 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
 [ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
 xprop -id "$calc" WM_CLASS | grep -q "\"$wm_class\"\$" ||
   fail "window class $(xprop -id "$calc" WM_CLASS) does not match StartupWMClass=$wm_class"
+# The window offers its icon at several sizes, for title bars, panels and
+# task switchers at every density.
+icon_sizes=$(xprop -len 1000000 -id "$calc" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr -dc '0-9x\n' | sort -n | tr '\n' ' ')
+[ "$icon_sizes" = "16x16 24x24 32x32 48x48 64x64 " ] || fail "the window's icon sizes are \"$icon_sizes\""
 # The windows' pictures are in formats Qt reads itself, and are read as such:
 # asked to guess a picture's format, Qt loads each of its picture plugins.
 if [ -r "/proc/$app_pid/maps" ] && grep -q '/imageformats/' "/proc/$app_pid/maps"; then

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the .deb with CPack, unpacks it into a scratch root, and checks that
-# what the desktop entry names is where it says, that the package depends on
-# the libraries the binary links and on the fonts it draws with, that it
-# carries its copyright, changelog and manual page, and that lintian finds
-# no error and no warning in it.
+# what the desktop entry names is where it says, icons at every size of the
+# theme included, that the package depends on the libraries the binary links
+# and on the fonts it draws with and recommends Qt's Wayland plugin, that it
+# carries its copyright, changelog and manual page, that lintian finds no
+# error and no warning in it, and that the binary is hardened as Debian's are
+# (lintian's pedantic and informational tags name no hardening).
 #
 #   deb_test.sh BUILD_DIR FONT_PACKAGES_LIST
 set -euo pipefail
@@ -22,7 +24,11 @@ desktop=$(ls "$root"/usr/share/applications/*.desktop)
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 [ -n "$exec_name" ] && [ -x "$root/usr/bin/$exec_name" ] || fail "Exec=$exec_name is not in /usr/bin"
-[ -f "$root/usr/share/icons/hicolor/32x32/apps/$icon_name.png" ] || fail "no 32x32 icon named $icon_name"
+for size in 16 24 32 48 64 128 256; do
+  [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon_name.png" ] ||
+    fail "no ${size}x${size} icon named $icon_name"
+done
+grep -qx 'StartupNotify=true' "$desktop" || fail "the desktop entry asks for no startup notification"
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon_name.svg" ] || fail "no scalable icon named $icon_name"
 [ -f "$root/usr/share/metainfo/$icon_name.metainfo.xml" ] || fail "no metainfo for $icon_name"
 
@@ -30,6 +36,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 $fonts; do
   grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q '\bqt6-wayland\b' <<<"$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
 file "$root/usr/bin/$exec_name" | grep -q 'not stripped' && fail "the packaged binary is not stripped"
 
 doc="$root/usr/share/doc/fraction-calculator"
@@ -42,6 +50,9 @@ dpkg-deb -f "$deb" Description | awk 'length > 80 { bad = 1 } END { exit bad }' 
   fail "a description line is longer than 80 columns"
 
 command -v lintian >/dev/null || fail "lintian is missing (scripts/setup.sh installs it)"
-findings=$(lintian --no-tag-display-limit "$deb" 2>&1 | grep -E '^[EW]: ' || true)
+tags=$(lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>&1)
+findings=$(grep -E '^[EW]: ' <<<"$tags" || true)
 [ -z "$findings" ] || fail "lintian: $findings"
+hardening=$(grep -E '^[A-Z]: .*hardening' <<<"$tags" || true)
+[ -z "$hardening" ] || fail "lintian: $hardening"
 echo "1 passed, 0 failed"

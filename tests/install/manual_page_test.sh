@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# The manual page formats without a single warning, and has the sections a
-# reader looks for.
+# The manual page formats without a single warning, has the sections a
+# reader looks for, and describes under OPTIONS every option the program's
+# own --help lists.
 #
-#   manual_page_test.sh PAGE
+#   manual_page_test.sh PAGE PROGRAM
 set -euo pipefail
 page=$1
+program=$2
 fail() { echo "FAIL: $*"; exit 1; }
 command -v groff >/dev/null || fail "groff is missing (scripts/setup.sh installs groff-base)"
 warnings=$(groff -man -ww -z "$page" 2>&1)
 [ -z "$warnings" ] || fail "groff warns: $warnings"
-for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" ENVIRONMENT FILES; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT FILES EXAMPLES "SEE ALSO"; do
   grep -Eq "^\.SH \"?$section\"?\$" "$page" || fail "no $section section"
 done
+
+# The page as a reader sees it, in plain text.
+text=$(groff -man -Tascii -P-cbou "$page")
+options_section=$(awk '/^OPTIONS$/ { inside = 1; next } /^[A-Z]/ { inside = 0 } inside' <<<"$text")
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help) || fail "$program --help failed"
+listed=$(sed -n 's/^  \(-[^ ]*\(, -[^ ]*\)*\)  .*/\1/p' <<<"$help")
+[ -n "$listed" ] || fail "no options read from --help: $help"
+while read -r option; do
+  grep -qF -- "$option" <<<"$options_section" || fail "OPTIONS does not describe $option"
+done <<<"$listed"
 echo "1 passed, 0 failed"

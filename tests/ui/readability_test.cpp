@@ -412,18 +412,25 @@ private slots:
     void picturesForDenseScreens()
     {
         QCOMPARE(QImage(QStringLiteral(":/res/author@2x.png")).size(), QSize(152, 210));
-        QCOMPARE(QImage(QStringLiteral(":/res/notebook@2x.xpm")).size(), QSize(64, 64));
-        QCOMPARE(QImage(QStringLiteral(":/MAINICON@2x")).size(), QSize(64, 64));
+        // The icons, at every size the windows offer, in every density.
+        const QList<QSize> offered{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+        for (const QSize& size : offered)
+            for (const QString& icon : {QStringLiteral(":/res/notebook/%1.png"), QStringLiteral(":/MAINICON/%1.png")})
+                QCOMPARE(QImage(icon.arg(size.width())).size(), size);
         Start();
         // Run again by CTest at scale 2, where the portrait must come from the
         // picture drawn at twice the size.
-        const QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
-        const QList<QSize> windowIconSizes = FractionForm->windowIcon().availableSizes();
+        const auto sizesOf = [](const QIcon& icon) {
+            QList<QSize> sizes = icon.availableSizes();
+            std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+            return sizes;
+        };
+        const QList<QSize> iconSizes = sizesOf(QApplication::windowIcon());
+        const QList<QSize> windowIconSizes = sizesOf(FractionForm->windowIcon());
         if (qApp->devicePixelRatio() == 2) {
             const QPixmap drawn = Find<TBitBtn>(FractionForm, "BitBtn1")->icon().pixmap(QSize(76, 105), 2.0);
             QCOMPARE(drawn.size(), QSize(152, 210));
-            QCOMPARE(iconSizes, (QList<QSize>{{32, 32}, {64, 64}}));
-            QCOMPARE(windowIconSizes, (QList<QSize>{{32, 32}, {64, 64}}));
+
         } else if (qApp->devicePixelRatio() > 1) {
             // Between the two sizes: the picture drawn for dense screens,
             // scaled down, not the plain one scaled up.
@@ -445,11 +452,9 @@ private slots:
             const double fromDense = distance(QStringLiteral(":/res/author@2x.png"));
             const double fromPlain = distance(QStringLiteral(":/res/author.png"));
             QVERIFY2(fromDense < fromPlain, qPrintable(QStringLiteral("%1 from the 2x, %2 from the 1x").arg(fromDense).arg(fromPlain)));
-            QVERIFY(windowIconSizes.contains(QSize(64, 64)));
-        } else if (qApp->devicePixelRatio() == 1) {
-            QCOMPARE(iconSizes, QList<QSize>{QSize(32, 32)});
-            QCOMPARE(windowIconSizes, QList<QSize>{QSize(32, 32)});
         }
+        QCOMPARE(iconSizes, offered);
+        QCOMPARE(windowIconSizes, offered);
     }
 };
 
