@@ -9,6 +9,7 @@
 
 #include "vcl/accessibility.h"
 #include "vcl/graphics.h"
+#include "vcl/placement.h"
 #include "vcl/stacking.h"
 #include "vcl/sysutils.h"
 
@@ -113,8 +114,8 @@ TApplication::~TApplication()
     // be gone: leave what is left to the ending process rather than tear it
     // down against a half-destroyed toolkit. Run destroys everything in order
     // when the loop ends normally.
-    // The window stack is destroyed with this object: it holds only weak
-    // pointers to the forms, and no event reaches it any more.
+    // The window stack and placement are destroyed with this object: they
+    // hold only weak pointers to the forms, and no event reaches them any more.
     for (auto& form : forms_) static_cast<void>(form.release());
     static_cast<void>(ownApplication_.release());
 }
@@ -135,6 +136,7 @@ void TApplication::Initialize(const TProgramInfo& program)
         QApplication::setWindowIcon(
             ReadIcon(QString::fromStdString(program.icon), QByteArray::fromStdString(program.iconFormat)));
     if (!stack_) stack_ = std::make_unique<TWindowStack>();
+    if (!placement_) placement_ = std::make_unique<TWindowPlacement>();
 }
 
 TForm* TApplication::Own(std::unique_ptr<TForm> form)
@@ -143,6 +145,9 @@ TForm* TApplication::Own(std::unique_ptr<TForm> form)
     forms_.push_back(std::move(form));
     if (mainForm_ == nullptr) mainForm_ = owned;
     stack_->Watch(owned);
+    // Installed last, placement sees a form's showing first: a form is put
+    // where it opens before its native window is related to others.
+    placement_->Watch(owned);
     return owned;
 }
 
@@ -159,6 +164,7 @@ void TApplication::Run()
     QApplication::exec();
     if (ownApplication_) {
         DestroyComponents();
+        placement_.reset();
         stack_.reset();
         EndWarmUps();
         ownApplication_.reset();

@@ -14,7 +14,8 @@
 // and this of its controls:
 //   Cancel       on a button: Escape anywhere in the form clicks it.
 // Fonts, colours and pictures are layout properties too (graphics.h), as are
-// which box stays above which window (stacking.h) and what a screen reader
+// which box stays above which window (stacking.h), where a window opens
+// (placement.h) and what a screen reader
 // leaves out (accessibility.h).
 // A form binds its events to its handlers in its constructor (TForm::Bind).
 // The layer raises every bound event, the form's OnCreate and OnClose and the
@@ -36,6 +37,7 @@
 class QApplication;
 class QCloseEvent;
 class QKeyEvent;
+class TWindowPlacement;
 class TWindowStack;
 
 class TForm : public QWidget {
@@ -151,6 +153,7 @@ private:
 
     std::unique_ptr<QApplication> ownApplication_;
     std::unique_ptr<TWindowStack> stack_;
+    std::unique_ptr<TWindowPlacement> placement_;
     std::vector<std::unique_ptr<TForm>> forms_;
     QPointer<TForm> mainForm_;
     QWidget* reportingFor_ = nullptr;  // the window whose handler is running
