@@ -45,23 +45,28 @@ void TForm::ApplyBorderStyle()
 {
     const QString border = property("BorderStyle").toString();
     const bool tool = border == QLatin1String("bsToolWindow") || border == QLatin1String("bsSizeToolWin");
+    // The window type follows the form's part rather than its frame: desktops
+    // list only normal windows in their taskbar, pager and window switcher,
+    // and keep utility windows out of them and unfocused. A box is a dialog,
+    // transient for the window it belongs to (stacking.h); every other form,
+    // the main form first, is a normal window. A tool frame keeps what it
+    // means, a close control only, where a desktop draws no small title bar.
     Qt::WindowFlags flags = Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
-    if (tool)
-        flags |= Qt::Tool;
-    else
-        flags |= Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
+    flags |= property("KeepAbove").toBool() ? Qt::Dialog : Qt::Window;
+    if (!tool) flags |= Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
     setWindowFlags(flags);
     frameApplied_ = true;
 }
 
 bool TForm::event(QEvent* event)
 {
-    // The layout gives the frame before any control exists. Changing a
-    // window's flags later makes Qt work through every control again, so the
-    // frame is set at once.
-    if (event->type() == QEvent::DynamicPropertyChange &&
-        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "BorderStyle")
-        ApplyBorderStyle();
+    // The layout gives the frame and the form's part before any control
+    // exists. Changing a window's flags later makes Qt work through every
+    // control again, so the frame is set at once.
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+        if (name == "BorderStyle" || name == "KeepAbove") ApplyBorderStyle();
+    }
     return QWidget::event(event);
 }
 

@@ -8,8 +8,12 @@
 // created:
 //   BorderStyle  "bsSizeable" (default): ordinary resizable window with
 //                minimise, maximise and close controls;
-//                "bsToolWindow": small title bar, close control only, fixed size;
+//                "bsToolWindow": close control only, fixed size (no maximise);
 //                "bsSizeToolWin": as bsToolWindow, but resizable.
+//                The style gives the controls of the frame, not the window's
+//                type: a box (KeepAbove, stacking.h) is a dialog, every other
+//                form a normal window that the taskbar, the pager and the
+//                window switcher list, the main form included.
 //   Visible      true when the form is shown as soon as it is created.
 // and this of its controls:
 //   Cancel       on a button: Escape anywhere in the form clicks it.
