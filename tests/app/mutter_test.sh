@@ -18,6 +18,10 @@ program=$1
 for tool in Xvfb mutter dbus-run-session xdotool xprop xlogo; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
+# A session bus of the test's own, as a desktop has one, which ends with it.
+if [ -z "${MUTTER_TEST_BUS:-}" ]; then
+  MUTTER_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
+fi
 scratch=$(mktemp -d)
 chmod 700 "$scratch"
 # shellcheck source=../../scripts/xvfb.sh
@@ -39,12 +43,12 @@ fail() {
   exit 1
 }
 
-# Mutter's settings, caches and runtime files stay in the scratch folder:
-# settings in memory, and the session bus (dbus-run-session) ends with it.
+# Mutter's settings, caches and runtime files stay in the scratch folder,
+# its settings in memory.
 export XDG_RUNTIME_DIR=$scratch/runtime XDG_CACHE_HOME=$scratch/cache XDG_CONFIG_HOME=$scratch/config \
   XDG_DATA_HOME=$scratch/data GSETTINGS_BACKEND=memory
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-dbus-run-session -- mutter --x11 --replace --sm-disable >"$scratch/mutter.log" 2>&1 &
+mutter --x11 --replace --sm-disable >"$scratch/mutter.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 600); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
