@@ -1,8 +1,8 @@
 #include "vcl/stacking.h"
 
 #include <QEvent>
-#include <QPointer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 

@@ -23,7 +23,9 @@ public:
     // The form a box shown now belongs to.
     QWidget* OwnerForBox() const;
 
-    // Brings a window already on screen to the front and gives it the focus.
+    // Brings a window already on screen to the front and gives it the focus:
+    // under Wayland through the compositor's activation where it offers it
+    // and acts on it, where the window is; elsewhere by showing it anew.
     static void BringToFront(QWidget* window);
 
 protected:

@@ -6,7 +6,10 @@
 # calculator). The first EXIT opens the box in front with the focus. A click
 # on the calculator puts the calculator in front of the box: sway raises
 # whichever floating window is clicked, owner or not, and no client can
-# change that. EXIT then brings the same box back in front with the focus.
+# change that. EXIT then brings the same box back in front with the focus:
+# sway marks an activated window urgent only, unless told otherwise, and the
+# box is shown anew. Told to focus an activated window, sway does so and the
+# box keeps its place.
 #
 #   under_sway.sh bash sway_test.sh PROGRAM
 set -u
@@ -67,6 +70,22 @@ until_in_front "$calc" || fail "the calculator did not take the focus"
 click "$calc" 477 192                                     # EXIT again
 until_in_front "$box" || fail "EXIT did not bring the open exit box back in front with the focus"
 [ "$(floating | grep -Ec "$box")" = 1 ] || fail "a second exit box opened"
+
+# Told to act on activation, sway gives the box the focus where it is: the
+# box is activated, not shown anew (which would centre it again). Sway 1.7
+# leaves it behind the calculator then.
+swaymsg -q focus_on_window_activation focus || fail "sway did not take focus_on_window_activation"
+before=$(content "$box")
+swaymsg -q "[title=\"$box\"] move position 40 40" || fail "sway did not move the box"
+for _ in $(seq 600); do [ "$(content "$box")" != "$before" ] && break; sleep 0.05; done
+was=$(content "$box")
+[ "$was" != "$before" ] || fail "sway did not move the box"
+click "$calc" 20 200
+until_in_front "$calc" || fail "the calculator did not take the focus"
+click "$calc" 477 192                                     # EXIT
+for _ in $(seq 600); do focused | grep -Eq "$box" && break; sleep 0.05; done
+focused | grep -Eq "$box" || fail "EXIT did not give the box the focus through activation"
+[ "$(content "$box")" = "$was" ] || fail "the box moved from $was to $(content "$box"): it was shown anew"
 
 click "$box" 102 65                                       # NO
 for _ in $(seq 600); do floating | grep -Eq "$box" || break; sleep 0.05; done
