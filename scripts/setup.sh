@@ -24,6 +24,12 @@ packages=(
   # a desktop of several monitors under a window manager; a Wayland compositor
   # that runs headless, and Qt's Wayland platform plugin
   openbox x11-xserver-utils weston qt6-wayland
+  # what the compositor offers a window (xdg-activation), asked under Wayland
+  libwayland-dev
+  # desktops that keep utility windows out of the taskbar and unfocused
+  # (mutter, on Xvfb), and a compositor with its own stacking policy (sway;
+  # jq reads its account of the windows)
+  mutter sway jq
   # installing: desktop entry and metainfo checks, .deb building and checking,
   # the manual page
   desktop-file-utils appstream dpkg-dev file lintian groff-base

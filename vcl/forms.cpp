@@ -9,6 +9,7 @@
 
 #include "vcl/accessibility.h"
 #include "vcl/graphics.h"
+#include "vcl/placement.h"
 #include "vcl/stacking.h"
 #include "vcl/sysutils.h"
 
@@ -44,23 +45,28 @@ void TForm::ApplyBorderStyle()
 {
     const QString border = property("BorderStyle").toString();
     const bool tool = border == QLatin1String("bsToolWindow") || border == QLatin1String("bsSizeToolWin");
+    // The window type follows the form's part rather than its frame: desktops
+    // list only normal windows in their taskbar, pager and window switcher,
+    // and keep utility windows out of them and unfocused. A box is a dialog,
+    // transient for the window it belongs to (stacking.h); every other form,
+    // the main form first, is a normal window. A tool frame keeps what it
+    // means, a close control only, where a desktop draws no small title bar.
     Qt::WindowFlags flags = Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
-    if (tool)
-        flags |= Qt::Tool;
-    else
-        flags |= Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
+    flags |= property("KeepAbove").toBool() ? Qt::Dialog : Qt::Window;
+    if (!tool) flags |= Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
     setWindowFlags(flags);
     frameApplied_ = true;
 }
 
 bool TForm::event(QEvent* event)
 {
-    // The layout gives the frame before any control exists. Changing a
-    // window's flags later makes Qt work through every control again, so the
-    // frame is set at once.
-    if (event->type() == QEvent::DynamicPropertyChange &&
-        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "BorderStyle")
-        ApplyBorderStyle();
+    // The layout gives the frame and the form's part before any control
+    // exists. Changing a window's flags later makes Qt work through every
+    // control again, so the frame is set at once.
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+        if (name == "BorderStyle" || name == "KeepAbove") ApplyBorderStyle();
+    }
     return QWidget::event(event);
 }
 
@@ -113,8 +119,8 @@ TApplication::~TApplication()
     // be gone: leave what is left to the ending process rather than tear it
     // down against a half-destroyed toolkit. Run destroys everything in order
     // when the loop ends normally.
-    // The window stack is destroyed with this object: it holds only weak
-    // pointers to the forms, and no event reaches it any more.
+    // The window stack and placement are destroyed with this object: they
+    // hold only weak pointers to the forms, and no event reaches them any more.
     for (auto& form : forms_) static_cast<void>(form.release());
     static_cast<void>(ownApplication_.release());
 }
@@ -135,6 +141,7 @@ void TApplication::Initialize(const TProgramInfo& program)
         QApplication::setWindowIcon(
             ReadIcon(QString::fromStdString(program.icon), QByteArray::fromStdString(program.iconFormat)));
     if (!stack_) stack_ = std::make_unique<TWindowStack>();
+    if (!placement_) placement_ = std::make_unique<TWindowPlacement>();
 }
 
 TForm* TApplication::Own(std::unique_ptr<TForm> form)
@@ -143,6 +150,9 @@ TForm* TApplication::Own(std::unique_ptr<TForm> form)
     forms_.push_back(std::move(form));
     if (mainForm_ == nullptr) mainForm_ = owned;
     stack_->Watch(owned);
+    // Installed last, placement sees a form's showing first: a form is put
+    // where it opens before its native window is related to others.
+    placement_->Watch(owned);
     return owned;
 }
 
@@ -159,6 +169,7 @@ void TApplication::Run()
     QApplication::exec();
     if (ownApplication_) {
         DestroyComponents();
+        placement_.reset();
         stack_.reset();
         EndWarmUps();
         ownApplication_.reset();

@@ -8,13 +8,18 @@
 // created:
 //   BorderStyle  "bsSizeable" (default): ordinary resizable window with
 //                minimise, maximise and close controls;
-//                "bsToolWindow": small title bar, close control only, fixed size;
+//                "bsToolWindow": close control only, fixed size (no maximise);
 //                "bsSizeToolWin": as bsToolWindow, but resizable.
+//                The style gives the controls of the frame, not the window's
+//                type: a box (KeepAbove, stacking.h) is a dialog, every other
+//                form a normal window that the taskbar, the pager and the
+//                window switcher list, the main form included.
 //   Visible      true when the form is shown as soon as it is created.
 // and this of its controls:
 //   Cancel       on a button: Escape anywhere in the form clicks it.
 // Fonts, colours and pictures are layout properties too (graphics.h), as are
-// which box stays above which window (stacking.h) and what a screen reader
+// which box stays above which window (stacking.h), where a window opens
+// (placement.h) and what a screen reader
 // leaves out (accessibility.h).
 // A form binds its events to its handlers in its constructor (TForm::Bind).
 // The layer raises every bound event, the form's OnCreate and OnClose and the
@@ -36,6 +41,7 @@
 class QApplication;
 class QCloseEvent;
 class QKeyEvent;
+class TWindowPlacement;
 class TWindowStack;
 
 class TForm : public QWidget {
@@ -151,6 +157,7 @@ private:
 
     std::unique_ptr<QApplication> ownApplication_;
     std::unique_ptr<TWindowStack> stack_;
+    std::unique_ptr<TWindowPlacement> placement_;
     std::vector<std::unique_ptr<TForm>> forms_;
     QPointer<TForm> mainForm_;
     QWidget* reportingFor_ = nullptr;  // the window whose handler is running

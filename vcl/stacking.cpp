@@ -2,40 +2,53 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QScreen>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
+#include <chrono>
+
+#ifdef FRACTION_WAYLAND
+#include <wayland-client.h>
+
+#include <cstring>
+#endif
 
 namespace {
 
-// What a form knows of its placing, kept on the form itself.
-const char* const kPlaced = "stackingPlaced";      // placed on a screen before
-const char* const kIntended = "stackingIntended";  // where it was put, its frame not yet seen
+// How long a compositor that offers activation is given to act on it.
+constexpr std::chrono::milliseconds kActivationWait{1000};
 
-bool CompositorPlaces() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-// The frame a window manager puts around a window before it has done so:
-// its borders and the title bar of a common desktop.
-const QMargins kLikelyFrame(4, 30, 4, 4);
-
-QMargins FrameOf(const QWidget* form)
+#ifdef FRACTION_WAYLAND
+// Whether the compositor offers activation (xdg-activation), through which a
+// client may bring its own window forward with the focus, where it is. Asked
+// once, on a connection of its own: a compositor lists the same globals to
+// every connection of a client.
+bool CompositorActivates()
 {
-    const QRect frame = form->frameGeometry();
-    const QRect client = form->geometry();
-    if (frame != client)
-        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                frame.bottom() - client.bottom()};
-    if (form->windowFlags() & Qt::FramelessWindowHint) return {};
-    return kLikelyFrame;
+    static const bool offered = [] {
+        wl_display* display = wl_display_connect(nullptr);
+        if (display == nullptr) return false;
+        bool found = false;
+        static const wl_registry_listener listener = {
+            [](void* data, wl_registry* /*registry*/, uint32_t /*name*/, const char* interface, uint32_t /*version*/) {
+                if (std::strcmp(interface, "xdg_activation_v1") == 0) *static_cast<bool*>(data) = true;
+            },
+            [](void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}};
+        wl_registry* registry = wl_display_get_registry(display);
+        wl_registry_add_listener(registry, &listener, &found);
+        if (wl_display_roundtrip(display) < 0) found = false;
+        wl_registry_destroy(registry);
+        wl_display_disconnect(display);
+        return found;
+    }();
+    return offered;
 }
-
-QScreen* ScreenOf(const QWidget* form)
-{
-    if (QScreen* at = QGuiApplication::screenAt(form->frameGeometry().center())) return at;
-    return form->screen();
-}
+#else
+bool CompositorActivates() { return false; }
+#endif
 
 }  // namespace
 
@@ -55,27 +68,23 @@ QWidget* TWindowStack::OwnerForBox() const
 
 void TWindowStack::BringToFront(QWidget* window)
 {
-    // A Wayland compositor lets no client raise or activate its own window;
-    // a window shown anew is put in front and given the focus.
-    if (CompositorPlaces()) {
-        window->hide();
-        window->show();
-        return;
-    }
     window->raise();
     window->activateWindow();
-}
-
-QRect TWindowStack::Inside(const QRect& frame, const QRect& area)
-{
-    QRect inside = frame;
-    const auto fit = [](int start, int length, int areaStart, int areaLength) {
-        if (length > areaLength) return areaStart;
-        return std::clamp(start, areaStart, areaStart + areaLength - length);
+    if (!OnWayland()) return;
+    // A Wayland compositor lets a client raise nothing itself. Where it
+    // offers activation, the window comes forward where it is, with the
+    // focus. Where it does not, or does not act on it (sway by default only
+    // marks the window urgent), a window mapped anew is put in front and
+    // given the focus, at a place the compositor chooses.
+    const auto showAnew = [window = QPointer<QWidget>(window)] {
+        if (window == nullptr || !window->isVisible() || window->isActiveWindow()) return;
+        window->hide();
+        window->show();
     };
-    inside.moveLeft(fit(frame.left(), frame.width(), area.left(), area.width()));
-    inside.moveTop(fit(frame.top(), frame.height(), area.top(), area.height()));
-    return inside;
+    if (CompositorActivates())
+        QTimer::singleShot(kActivationWait, window, showAnew);
+    else
+        showAnew();
 }
 
 bool TWindowStack::IsBox(const QWidget* form) { return form->property("KeepAbove").toBool(); }
@@ -87,9 +96,7 @@ bool TWindowStack::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Show:
         // Qt sends Show once the form counts as visible, before the window
-        // system maps it: a transient parent and a position set now are
-        // known at the mapping.
-        if (!CompositorPlaces()) Place(form);
+        // system maps it: a transient parent set now is known at the mapping.
         if (IsBox(form)) {
             StayAbove(form, OwnerForBox(), true);
         } else {
@@ -98,56 +105,10 @@ bool TWindowStack::eventFilter(QObject* watched, QEvent* event)
                 if (other != nullptr && IsBox(other) && other->isVisible()) StayAbove(other, form, false);
         }
         break;
-    case QEvent::Move:
-    case QEvent::Resize:
-        // The window manager has framed the window: keep its real frame
-        // inside, where it was put. Its position may not be that one yet.
-        if (const QVariant intended = form->property(kIntended);
-            intended.isValid() && form->frameGeometry() != form->geometry()) {
-            form->setProperty(kIntended, QVariant());
-            KeepInside(form, intended.toPoint());
-        }
-        break;
     default:
         break;
     }
     return false;
-}
-
-QScreen* TWindowStack::ScreenFor(const QWidget* shown) const
-{
-    const QWidget* from = IsBox(shown) ? OwnerForBox() : lastShown_.data();
-    if (from != nullptr && from != shown && from->testAttribute(Qt::WA_WState_Created)) return ScreenOf(from);
-    return QGuiApplication::primaryScreen();
-}
-
-void TWindowStack::Place(QWidget* shown)
-{
-    QScreen* screen = ScreenFor(shown);
-    if (screen == nullptr) return;
-    QPoint corner = screen->geometry().topLeft();
-    if (shown->property(kPlaced).toBool()) {
-        // Shown before: the same offset from the corner of the screen it is on.
-        const QScreen* was = ScreenOf(shown);
-        if (was == screen || was == nullptr) corner = shown->pos();
-        else corner += shown->pos() - was->geometry().topLeft();
-    } else {
-        corner += shown->pos();
-        shown->setProperty(kPlaced, true);
-    }
-    const QSize outer = shown->size().grownBy(FrameOf(shown));
-    const QRect inside = Inside(QRect(corner, outer), screen->availableGeometry());
-    if (inside.topLeft() != shown->pos()) shown->move(inside.topLeft());
-    // Where the frame is still a guess, it is checked once the window has one.
-    shown->setProperty(kIntended, shown->frameGeometry() == shown->geometry() ? QVariant(inside.topLeft()) : QVariant());
-}
-
-void TWindowStack::KeepInside(QWidget* form, QPoint intended)
-{
-    const QScreen* screen = QGuiApplication::screenAt(intended);
-    if (screen == nullptr) return;
-    const QRect inside = Inside(QRect(intended, form->frameGeometry().size()), screen->availableGeometry());
-    if (inside.topLeft() != intended) form->move(inside.topLeft());
 }
 
 void TWindowStack::StayAbove(QWidget* box, QWidget* owner, bool beingShown)

@@ -111,7 +111,8 @@ private slots:
         QCOMPARE(FractionForm->minimumSize(), FractionForm->size());
         QCOMPARE(FractionForm->maximumSize(), FractionForm->size());
         const Qt::WindowFlags flags = FractionForm->windowFlags();
-        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+        // The main window: a normal window whatever its frame, fixed in size.
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));

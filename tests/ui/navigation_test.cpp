@@ -185,7 +185,7 @@ private slots:
     void exitBoxIsAResizableToolWindow()
     {
         const Qt::WindowFlags flags = ExitBox->windowFlags();
-        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(ExitBox->minimumSize() != ExitBox->maximumSize());

@@ -9,7 +9,7 @@
 
 #include "tests/ui/window_fixture.h"
 #include "vcl/controls.h"
-#include "vcl/stacking.h"
+#include "vcl/placement.h"
 
 using fixture::Click;
 using fixture::Find;
@@ -37,7 +37,7 @@ QScreen* ScreenUnder(const QRect& frame)
 QPoint Expected(const QWidget* form, QScreen* screen, QPoint offset)
 {
     const QRect frame(screen->geometry().topLeft() + offset, form->frameGeometry().size());
-    return TWindowStack::Inside(frame, screen->availableGeometry()).topLeft();
+    return TWindowPlacement::Inside(frame, screen->availableGeometry()).topLeft();
 }
 
 }  // namespace
@@ -153,8 +153,8 @@ private slots:
         QFETCH(QRect, frame);
         QFETCH(QRect, area);
         QFETCH(QPoint, corner);
-        QCOMPARE(TWindowStack::Inside(frame, area).topLeft(), corner);
-        QCOMPARE(TWindowStack::Inside(frame, area).size(), frame.size());
+        QCOMPARE(TWindowPlacement::Inside(frame, area).topLeft(), corner);
+        QCOMPARE(TWindowPlacement::Inside(frame, area).size(), frame.size());
     }
 };
 

@@ -22,6 +22,7 @@ namespace {
 
 // What the next TestForm's layout says.
 QString nextBorderStyle;
+bool nextKeepAbove = false;
 bool nextVisible = true;
 bool nextCreateFails = false;
 
@@ -30,6 +31,7 @@ public:
     TestForm()
     {
         setProperty("BorderStyle", nextBorderStyle);
+        if (nextKeepAbove) setProperty("KeepAbove", true);
         setProperty("Visible", nextVisible);
         resize(200, 100);
         button = new TButton(this);
@@ -79,6 +81,7 @@ private slots:
         shown_.clear();
         Application->OnException = [this](const std::exception& e) { shown_.emplace_back(e.what()); };
         nextBorderStyle = QString();
+        nextKeepAbove = false;
         nextVisible = true;
         nextCreateFails = false;
     }
@@ -130,26 +133,33 @@ private slots:
 
     void borderStyleChoosesTheFrame_data()
     {
+        // The frame's controls follow the style; the window's type follows
+        // the form's part: a box is a dialog, any other form a normal window.
         QTest::addColumn<QString>("style");
-        QTest::addColumn<bool>("tool");
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<Qt::WindowType>("type");
         QTest::addColumn<bool>("fixed");
         QTest::addColumn<bool>("minMax");
-        QTest::newRow("ordinary window") << "bsSizeable" << false << false << true;
-        QTest::newRow("default is ordinary") << "" << false << false << true;
-        QTest::newRow("tool window") << "bsToolWindow" << true << true << false;
-        QTest::newRow("resizable tool window") << "bsSizeToolWin" << true << false << false;
+        QTest::newRow("ordinary window") << "bsSizeable" << false << Qt::Window << false << true;
+        QTest::newRow("default is ordinary") << "" << false << Qt::Window << false << true;
+        QTest::newRow("tool window") << "bsToolWindow" << false << Qt::Window << true << false;
+        QTest::newRow("resizable tool window") << "bsSizeToolWin" << false << Qt::Window << false << false;
+        QTest::newRow("box in a resizable tool window") << "bsSizeToolWin" << true << Qt::Dialog << false << false;
+        QTest::newRow("box in a tool window") << "bsToolWindow" << true << Qt::Dialog << true << false;
     }
 
     void borderStyleChoosesTheFrame()
     {
         QFETCH(QString, style);
-        QFETCH(bool, tool);
+        QFETCH(bool, box);
+        QFETCH(Qt::WindowType, type);
         QFETCH(bool, fixed);
         QFETCH(bool, minMax);
         nextBorderStyle = style;
+        nextKeepAbove = box;
         Application->CreateForm(first_);
         const Qt::WindowFlags flags = first_->windowFlags();
-        QCOMPARE((flags & Qt::WindowType_Mask) == Qt::Tool, tool);
+        QCOMPARE(flags & Qt::WindowType_Mask, type);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), minMax);
         QCOMPARE(bool(flags & Qt::WindowMaximizeButtonHint), minMax);

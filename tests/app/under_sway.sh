@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Runs a command under sway, a tiling Wayland compositor with a stacking
+# policy of its own, with QT_QPA_PLATFORM=wayland. Sway runs in a window of a
+# private Xvfb display (its x11 back end), which gives it a seat with a
+# keyboard and a pointer, on private runtime folders and sockets; its IPC
+# socket is passed on as SWAYSOCK and the Xvfb display as SWAY_X_DISPLAY, so
+# that a test can ask sway what is where and click into its window. Ends with
+# the command's exit code.
+#
+# Sway refuses to run as root. Started by root (as CI is), it runs as the
+# system's unprivileged user nobody, with no groups and an environment of
+# only what it needs; it can reach nothing of root's but the runtime folder
+# made for it and the private X display. The command itself runs as the
+# caller.
+#
+#   under_sway.sh COMMAND [ARGUMENT...]
+set -u
+for tool in sway swaymsg Xvfb setpriv; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
+scratch=$(mktemp -d)
+chmod 711 "$scratch"  # the compositor's user passes through to its own folder
+compositor_runtime=$scratch/sway
+client_runtime=$scratch/client
+mkdir -m 700 "$compositor_runtime" "$client_runtime"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown nobody:nogroup "$compositor_runtime"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+# No bar, no background program, no X11 server of its own.
+cat >"$scratch/config" <<'EOF'
+xwayland disable
+EOF
+chmod 644 "$scratch/config"
+# shellcheck source=../../scripts/xvfb.sh
+. "$(dirname "$0")/../../scripts/xvfb.sh"
+start_xvfb "$scratch/xvfb.log"
+"${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$compositor_runtime" XDG_RUNTIME_DIR="$compositor_runtime" \
+  DISPLAY="$DISPLAY" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
+  sway --config "$scratch/config" >"$scratch/sway.log" 2>&1 &
+sway_pid=$!
+cleanup() {
+  kill "$sway_pid" 2>/dev/null
+  wait "$sway_pid" 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+socket= ipc=
+for _ in $(seq 600); do
+  socket=$(find "$compositor_runtime" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
+  ipc=$(find "$compositor_runtime" -maxdepth 1 -type s -name 'sway-ipc.*' | head -n 1)
+  [ -n "$socket" ] && [ -n "$ipc" ] && break
+  kill -0 "$sway_pid" 2>/dev/null || { echo "FAIL: sway did not start:"; cat "$scratch/sway.log"; exit 1; }
+  sleep 0.05
+done
+[ -n "$socket" ] && [ -n "$ipc" ] || { echo "FAIL: sway made no sockets"; cat "$scratch/sway.log"; exit 1; }
+# The client's own runtime folder, with the compositor's socket in it.
+ln -s "$socket" "$client_runtime/wayland-wt-sway"
+export SWAYSOCK=$ipc
+for _ in $(seq 600); do swaymsg -t get_outputs >/dev/null 2>&1 && break; sleep 0.05; done
+export SWAY_X_DISPLAY=$DISPLAY
+export XDG_RUNTIME_DIR=$client_runtime WAYLAND_DISPLAY=wayland-wt-sway QT_QPA_PLATFORM=wayland
+unset DISPLAY
+# Under AddressSanitizer, whole call stacks: Mesa's EGL, which leaks as Qt's
+# Wayland plugin starts it, has no frame pointers to walk by.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+"$@"
