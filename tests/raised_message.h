@@ -8,13 +8,21 @@
 #include <string>
 #include <utility>
 
+// The error itself, for a test that looks at more than its message.
 template <class Error, class Call>
-[[nodiscard]] std::optional<std::string> RaisedMessage(Call&& call)
+[[nodiscard]] std::optional<Error> RaisedError(Call&& call)
 {
     try {
         std::forward<Call>(call)();
     } catch (const Error& error) {
-        return std::string(error.what());
+        return error;
     }
+    return std::nullopt;
+}
+
+template <class Error, class Call>
+[[nodiscard]] std::optional<std::string> RaisedMessage(Call&& call)
+{
+    if (const std::optional<Error> error = RaisedError<Error>(std::forward<Call>(call))) return std::string(error->what());
     return std::nullopt;
 }

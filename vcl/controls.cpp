@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
@@ -200,13 +201,6 @@ bool TEdit::event(QEvent* event)
     const bool handled = QLineEdit::event(event);
     switch (event->type()) {
     case QEvent::FontChange:
-        // A font from the layout or the style, not one of the fitted sizes.
-        if (!fitting_) {
-            layoutFont_ = font();
-            layoutFontKnown_ = true;
-            FitText();
-        }
-        break;
     case QEvent::Resize:
     case QEvent::StyleChange:
     case QEvent::Polish:
@@ -237,12 +231,15 @@ void TEdit::FitText()
         return metrics.horizontalAdvance(shown) + 1 + std::max(0, -metrics.minLeftBearing()) +
                std::max(0, -metrics.minRightBearing());
     };
-    if (!layoutFontKnown_) {
-        layoutFont_ = font();
-        layoutFontKnown_ = true;
-    }
-    QFont fitted = layoutFont_;
-    const int largest = QFontInfo(layoutFont_).pixelSize();
+    // The largest size is the layout's, whatever size was fitted before and
+    // whatever else of the font the desktop has changed since.
+    if (const std::optional<TFontDescription> laidOut = ParseFontDescription(property("Font").toString()))
+        largestPixels_ = laidOut->pixels;
+    else if (largestPixels_ == 0)
+        largestPixels_ = QFontInfo(font()).pixelSize();
+    const int largest = largestPixels_;
+    QFont fitted = font();
+    fitted.setPixelSize(largest);
     // A glyph is at least a pixel wide: a longer text fits at no size.
     if (shown.size() > room) {
         fitted.setPixelSize(std::min(largest, kSmallestPixels));

@@ -107,8 +107,7 @@ private:
 
     bool reportPending_ = false;
     bool fitting_ = false;
-    QFont layoutFont_;
-    bool layoutFontKnown_ = false;
+    int largestPixels_ = 0;
 };
 
 // A status bar with one simple panel whose text is set.

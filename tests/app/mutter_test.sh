@@ -130,4 +130,6 @@ until_prop "$author" _NET_FRAME_EXTENTS '= [0-9]' || fail "mutter did not frame 
   fail "the author window is not a normal window: $(xprop -id "$author" _NET_WM_WINDOW_TYPE)"
 ! xprop -id "$author" _NET_WM_STATE | grep -Eq 'SKIP_TASKBAR|SKIP_PAGER' ||
   fail "the author window is kept off the taskbar or pager: $(xprop -id "$author" _NET_WM_STATE)"
+# No owner of any of the three windows was one mutter could not use.
+grep -q 'Invalid WM_TRANSIENT_FOR' "$scratch/mutter.log" && fail "mutter found an invalid owner"
 echo "1 passed, 0 failed"

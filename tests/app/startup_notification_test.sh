@@ -54,5 +54,9 @@ map_line=$(grep -n "^map $calc_hex\$" "$scratch/seen" | head -n 1 | cut -d: -f1)
 remove_line=$(grep -n "^message remove: ID=$id\$" "$scratch/seen" | head -n 1 | cut -d: -f1)
 [ -n "$map_line" ] || fail "the calculator window ($calc_hex) was not seen mapped"
 [ "$remove_line" -gt "$map_line" ] || fail "the \"remove\" message came before the calculator window was shown"
+# Counted again once the program has shown a second window: a message sent
+# twice, or late, has arrived by then.
+xdotool mousemove --window "$calc" 477 192 click 1    # EXIT
+timeout 30 xdotool search --sync --onlyvisible --name '^Confirm Exit$' >/dev/null || fail "the exit box did not appear"
 [ "$(grep -c '^message ' "$scratch/seen")" -eq 1 ] || fail "more than the one \"remove\" message"
 echo "1 passed, 0 failed"

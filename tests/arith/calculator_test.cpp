@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "tests/raised_message.h"
 #include "vcl/sysutils.h"
 
 namespace {
@@ -57,14 +61,12 @@ TEST(CalculatorTest, AReadingErrorSaysWhichTextItWas)
     };
     for (const Row& row : {Row{"x", "1/2", Operand::Right}, Row{"1/2", "x", Operand::Left}, Row{"x", "y", Operand::Right}}) {
         Calculator c;
-        try {
-            c.Divide(row.right, row.left);
-            ADD_FAILURE() << "no error for " << row.right << " and " << row.left;
-        } catch (const EOperandText& e) {
-            EXPECT_EQ(e.Which(), row.failed) << row.right << " and " << row.left;
-            EXPECT_EQ(e.Reason(), " is not a fraction; type one such as 3/4, or a whole number such as 5");
-            EXPECT_EQ(e.Message(), "'" + std::string(row.failed == Operand::Right ? row.right : row.left) + "'" + e.Reason());
-        }
+        const std::optional<EOperandText> error = RaisedError<EOperandText>([&] { c.Divide(row.right, row.left); });
+        ASSERT_TRUE(error.has_value()) << "no error for " << row.right << " and " << row.left;
+        EXPECT_EQ(error->Which(), row.failed) << row.right << " and " << row.left;
+        EXPECT_EQ(error->Reason(), " is not a fraction; type one such as 3/4, or a whole number such as 5");
+        EXPECT_EQ(error->Message(),
+                  "'" + std::string(row.failed == Operand::Right ? row.right : row.left) + "'" + error->Reason());
     }
 }
 

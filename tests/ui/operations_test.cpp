@@ -67,12 +67,17 @@ class OperationRequestTest : public testing::TestWithParam<ClickCase> {};
 TEST_P(OperationRequestTest, ShowsOneMessageAndTheResult)
 {
     const ClickCase& c = GetParam();
+    // As in the window: each row follows a click that showed a result.
     Calculator calculator;
-    Window window{c.left, c.right};
+    Window window{"1/2", "1/3"};
+    ASSERT_EQ(window.Show(Click(calculator, Operation::Add, window)), nullptr);
+    ASSERT_EQ(window.answer, "5 / 6");
+    window.left = c.left;
+    window.right = c.right;
     const auto [kind, message] = Kind(window.Show(Click(calculator, c.operation, window)));
     EXPECT_EQ(window.status, c.status);
-    EXPECT_EQ(window.answer, c.answer.value_or("old answer"));
-    EXPECT_EQ(window.decimal, c.decimal.value_or("old decimal"));
+    EXPECT_EQ(window.answer, c.answer.value_or("5 / 6"));
+    EXPECT_EQ(window.decimal, c.decimal.value_or("0.833333333333333"));
     EXPECT_EQ(kind, c.error);
     EXPECT_EQ(message, c.message.With(kLeftCaption, kRightCaption));
     EXPECT_EQ(window.left, c.left);

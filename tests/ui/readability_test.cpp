@@ -255,6 +255,28 @@ private slots:
             QCOMPARE(QFontInfo(Find<TEdit>(FractionForm, "AnswerBox")->font()).pixelSize(), 35);
     }
 
+    // A font given from outside (a style, a desktop's font settings) while a
+    // long answer is drawn small leaves the layout's size for the next,
+    // short answer.
+    void fittedBoxGrowsBackAfterAFontChange()
+    {
+        Start();
+        auto* answer = Find<TEdit>(FractionForm, "AnswerBox");
+        Find<TEdit>(FractionForm, "LeftBox")->setText("-2147483648/2147483647");
+        Find<TEdit>(FractionForm, "RightBox")->setText("-1");
+        fixture::Click(FractionForm, "DivButton");
+        QVERIFY(QFontInfo(answer->font()).pixelSize() < 35);
+        QFont changed = answer->font();
+        changed.setHintingPreference(QFont::PreferNoHinting);
+        answer->setFont(changed);
+        Find<TEdit>(FractionForm, "LeftBox")->setText("1/2");
+        Find<TEdit>(FractionForm, "RightBox")->setText("1/3");
+        fixture::Click(FractionForm, "AddButton");
+        QCOMPARE(answer->text(), QStringLiteral("5 / 6"));
+        QCOMPARE(QFontInfo(answer->font()).pixelSize(), 35);
+        QCOMPARE(answer->font().hintingPreference(), QFont::PreferNoHinting);
+    }
+
     void returnClicksTheFocusedButton_data()
     {
         QTest::addColumn<QString>("window");
