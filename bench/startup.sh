@@ -11,7 +11,12 @@
 # would start one through dbus-launch where that is installed, or give up at
 # once where it is not, and the figures would depend on which.
 #
-#   bash bench/startup.sh [BUILD_DIR]        RUNS=15 by default
+#   bash bench/startup.sh [BUILD_DIR [NAME=COMMAND...]]      RUNS=15 by default
+#
+# Each NAME=COMMAND is timed too, in the same rounds, as a row of its own:
+# a calculator built another way, or started with another environment
+# ("before=../before/build/app/fraction-calculator"). COMMAND is started as
+# given, without a search of PATH.
 set -euo pipefail
 if [ -z "${STARTUP_BENCH_BUS:-}" ]; then
   command -v dbus-run-session >/dev/null ||
@@ -20,6 +25,7 @@ if [ -z "${STARTUP_BENCH_BUS:-}" ]; then
   STARTUP_BENCH_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
 fi
 build=${1:-build}
+shift $(($# > 0 ? 1 : 0))
 runs=${RUNS:-15}
 probe="$build/bench/startup_probe"
 for f in "$probe" "$build/bench/bare_window" "$build/app/fraction-calculator"; do
@@ -38,6 +44,11 @@ if command -v xcalc >/dev/null; then
   names+=(xcalc)
   commands+=("$(command -v xcalc)")
 fi
+for variant in "$@"; do
+  [[ $variant == ?*=?* ]] || { echo "startup.sh: \"$variant\" is not NAME=COMMAND" >&2; exit 1; }
+  names+=("${variant%%=*}")
+  commands+=("${variant#*=}")
+done
 
 for ((round = 0; round < runs; round++)); do
   for i in "${!names[@]}"; do
@@ -54,6 +65,7 @@ label() {
     bare) echo "bare Qt 6 window" ;;
     caption) echo "Qt 6 window with one caption" ;;
     xcalc) echo "xcalc" ;;
+    *) echo "$1" ;;
   esac
 }
 
