@@ -15,7 +15,7 @@ packages=(
   # from which the build makes the locales the tests run in
   googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev locales
   # windows
-  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
   # fonts: the faces that stand in for the layout's families are listed in dist/font-packages
   fontconfig
   # a real window without a desktop: trying it headless, screenshots, start-up

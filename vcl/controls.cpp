@@ -67,14 +67,6 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) { UseLayoutProperties(this); }
 
 bool TLabel::event(QEvent* event)
 {
-    // A label of a window shown at start-up has the font system load its
-    // face as soon as the layout sets its font, rather than when it is first
-    // measured. The work is the same; done now, it fills the wait for the
-    // session bus that Qt's accessibility bridge makes when the window's
-    // first line edit is built (see ConnectSessionBusMeanwhile in startup.h).
-    if (event->type() == QEvent::FontChange && !testAttribute(Qt::WA_WState_Polished) &&
-        window()->property("Visible").toBool())
-        static_cast<void>(fontMetrics().height());
     const bool handled = QLabel::event(event);
     switch (event->type()) {
     case QEvent::Polish:

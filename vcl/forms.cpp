@@ -72,20 +72,14 @@ bool TForm::event(QEvent* event)
 
 void TForm::Loaded()
 {
-    // The form takes its own font once its controls exist rather than when
-    // the layout names it: a line edit lays out its empty text as it is made,
-    // in the font it inherits then, and a form's font that no control draws
-    // would cost loading a face for that alone. Qt passes the font on to the
-    // controls that name none of their own.
-    if (const QVariant font = property("Font"); font.isValid()) SetLayoutFont(this, font.toString());
     if (!frameApplied_) ApplyBorderStyle();
     if (property("BorderStyle").toString() == QLatin1String("bsToolWindow")) setFixedSize(size());
     visibleAtCreation_ = property("Visible").toBool();
     // The layout fixes this form's background, so the colours drawn on it
     // are fixed too.
     if (palette().isBrushSet(QPalette::Active, QPalette::Window)) UseClassicPalette(this);
-    // A hidden form settles its label sizes when it is first shown, which
-    // keeps start-up short.
+    // A hidden form settles its label sizes when it is first shown
+    // (DeferredUntilShown in startup.h).
     if (visibleAtCreation_) ensurePolished();
 }
 
@@ -129,7 +123,6 @@ void TApplication::Initialize(const TProgramInfo& program)
 {
     if (QCoreApplication::instance() == nullptr) {
         ownApplication_ = StartToolkit(program);
-        ConnectSessionBusMeanwhile();
     }
     // The main form decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -171,7 +164,6 @@ void TApplication::Run()
         DestroyComponents();
         placement_.reset();
         stack_.reset();
-        EndWarmUps();
         ownApplication_.reset();
     }
 }

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "vcl/startup.h"
+
 namespace {
 
 // The button face of the classic light palette; Qt derives the rest (black
@@ -60,13 +62,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* widget = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::PolishRequest) return !widget->window()->isVisible();
+        if (DeferredUntilShown(widget, event)) return true;
         if (event->type() != QEvent::DynamicPropertyChange) return false;
         const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
         const QString value = widget->property(name.constData()).toString();
         if (name == "Font") {
-            // A form's own font waits for its controls (TForm::Loaded).
-            if (!widget->isWindow()) SetLayoutFont(widget, value);
+            SetLayoutFont(widget, value);
         } else if (name == "Color") {
             SetColour(widget, widget->foregroundRole(), value);
         } else if (name == "Background") {

@@ -1,21 +1,14 @@
 #include "vcl/startup.h"
 
 #include <QApplication>
-#include <QGuiApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
-
-#ifdef FRACTION_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
-#ifdef FRACTION_SESSION_BUS
-#include <QDBusConnection>
-#endif
 
 namespace {
 
@@ -114,9 +107,6 @@ void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString
     std::_Exit(1);
 }
 
-// Ends before the toolkit, which it connects through.
-std::jthread sessionBus;
-
 }  // namespace
 
 std::unique_ptr<QApplication> StartToolkit(const TProgramInfo& program)
@@ -131,36 +121,12 @@ std::unique_ptr<QApplication> StartToolkit(const TProgramInfo& program)
     argv[0] = name.data();
     startWatch.program = &program;
     startWatch.previous = qInstallMessageHandler(WatchStart);
-    std::unique_ptr<QApplication> application;
-    {
-#ifdef FRACTION_FONTCONFIG
-        // Qt reads the system's font configuration (its files and the font
-        // caches) when the first window asks for a font. That takes about as
-        // long as connecting to the display, so a second thread reads it
-        // meanwhile, and the toolkit finds it read.
-        const std::jthread fontConfiguration([] { FcInit(); });
-#endif
-        application = std::make_unique<QApplication>(argc, argv);
-    }
+    auto application = std::make_unique<QApplication>(argc, argv);
     EndWatch();
     return application;
 }
 
-void ConnectSessionBusMeanwhile()
+bool DeferredUntilShown(const QWidget* widget, const QEvent* event)
 {
-#ifdef FRACTION_SESSION_BUS
-    // On X11 and Wayland, Qt's accessibility bridge connects to the session
-    // bus when the first control reports a change, and the main thread waits
-    // for that connection: a while where the bus must first be started. A
-    // second thread connects while the main thread builds the windows, and
-    // the bridge finds the connection made.
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
-        sessionBus = std::jthread([] { QDBusConnection::sessionBus(); });
-#endif
-}
-
-void EndWarmUps()
-{
-    if (sessionBus.joinable()) sessionBus.join();
+    return event->type() == QEvent::PolishRequest && !widget->window()->isVisible();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Starting the toolkit: what a program tells the layer about itself, the
 // check for a graphical session, a plain message in place of Qt's own when
-// the display cannot be opened, and the work begun on second threads while
-// the toolkit connects to the display.
+// the display cannot be opened, and the one piece of start-up work the
+// layer moves.
 
 #include <memory>
 #include <string>
@@ -10,6 +10,8 @@
 #include <vector>
 
 class QApplication;
+class QEvent;
+class QWidget;
 
 // What a program tells the layer about itself before the toolkit starts.
 struct TProgramInfo {
@@ -37,9 +39,15 @@ struct TProgramInfo {
 // be opened.
 std::unique_ptr<QApplication> StartToolkit(const TProgramInfo& program);
 
-// Where Qt's accessibility bridge reaches the session bus (X11, Wayland),
-// connects to it on a second thread while the main thread builds the windows.
-void ConnectSessionBusMeanwhile();
-
-// Waits for the work started above; called before the toolkit is destroyed.
-void EndWarmUps();
+// Start-up tuning, in one place. Qt polishes every control (its style, and
+// for a label its size in the face it draws) once the event loop runs,
+// whether its window is shown or not. A control of a window not yet on
+// screen is polished when the window is first shown instead, so that the
+// windows hidden at start-up do not delay the first window's first paint
+// (about 1.5 ms in bench/startup.sh). Other start-up work moved the same way
+// gained less than a millisecond each when measured there (a label loading
+// its face early, a form's font set after its controls, the font
+// configuration and the session bus read on second threads), and is done
+// where Qt does it. True for the event that this defers, which the caller
+// then drops.
+bool DeferredUntilShown(const QWidget* widget, const QEvent* event);
