@@ -1,8 +1,8 @@
 #pragma once
 // Starting the toolkit: what a program tells the layer about itself, the
 // check for a graphical session, a plain message in place of Qt's own when
-// the display cannot be opened, and the one piece of start-up work the
-// layer moves.
+// no display can be opened, and the one piece of start-up work the layer
+// moves.
 
 #include <memory>
 #include <string>
@@ -35,8 +35,9 @@ struct TProgramInfo {
 
 // Makes the toolkit's application object, given only the program's name,
 // never the user's arguments. Ends the process with a message and exit code
-// 1 when there is no graphical session, or when the display it names cannot
-// be opened.
+// 1 when there is no graphical session, when no display it names can be
+// opened, or when the platform plugin asked for is not installed; the
+// message names what was tried and why it failed.
 std::unique_ptr<QApplication> StartToolkit(const TProgramInfo& program);
 
 // Start-up tuning, in one place. Qt polishes every control (its style, and

@@ -1,32 +1,213 @@
 #!/usr/bin/env bash
-# Without a graphical session, with a display that does not answer, or with
-# a platform plugin that is not installed, the program says so plainly and
-# ends with 1, instead of crashing inside the toolkit. Toolkit options on its
-# command line change nothing, because it reads no command line.
+# How the program starts, or says plainly why it cannot, for each way a
+# session names its displays: QT_QPA_PLATFORM unset, "xcb" or "wayland";
+# WAYLAND_DISPLAY and DISPLAY each naming a display that works, one that does
+# not answer, or unset. A start that fails names only the displays Qt tried,
+# each with why it could not be opened, and ends with 1; it does not crash
+# inside the toolkit, and it leaves the font caches as they were, neither
+# locked nor half written, even when they are stale. A platform plugin that is
+# not installed is named as missing. Toolkit options on the command line
+# change nothing, because the program reads no command line.
 #
 #   no_display_test.sh PROGRAM
 set -u
 program=$1
+name=fraction-calculator  # the name the program's messages start with
+for tool in Xvfb xauth xdotool weston fc-cache fc-list; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
+scratch=$(mktemp -d)
+runtime=$scratch/runtime
+mkdir -m 700 "$runtime"
+servers=()
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+output=
+fail() { echo "FAIL: $*"; echo "output was:"; echo "$output"; exit 1; }
 passed=0
-fail() { echo "FAIL: $*"; echo "output was: $output"; exit 1; }
 
-# No session at all: the hint repeats the program as it was started.
+# ---- the displays
+
+# An X display that works, one that refuses clients without its cookie, and
+# one where no server runs.
+# shellcheck source=../../scripts/xvfb.sh
+. "$(dirname "$0")/../../scripts/xvfb.sh"
+start_xvfb "$scratch/xvfb.log"
+servers+=("$xvfb_pid")
+x_works=$DISPLAY
+unset DISPLAY
+xauth -q -f "$scratch/cookies" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
+exec 3< <(Xvfb -displayfd 1 -auth "$scratch/cookies" -nolisten tcp 2>/dev/null & echo "pid $!")
+read -r _ refusing_pid <&3
+read -r refusing_number <&3
+exec 3<&-
+servers+=("$refusing_pid")
+x_refuses=:$refusing_number
+x_none=:$((900 + RANDOM % 90))
+while [ -e "/tmp/.X11-unix/X${x_none#:}" ]; do x_none=:$((900 + RANDOM % 90)); done
+
+# A Wayland compositor that works, a socket left by one that has gone, and a
+# name with no socket at all.
+start_weston() {
+  weston --backend=headless-backend.so --socket="$1" --idle-time=0 --no-config >"$scratch/$1.log" 2>&1 &
+  weston_pid=$!
+  servers+=("$weston_pid")
+  for _ in $(seq 400); do
+    [ -S "$runtime/$1" ] && return 0
+    kill -0 "$weston_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "FAIL: weston did not start:"
+  cat "$scratch/$1.log"
+  exit 1
+}
+export XDG_RUNTIME_DIR=$runtime
+start_weston wl-works
+start_weston wl-gone
+kill -9 "$weston_pid"
+wait "$weston_pid" 2>/dev/null
+[ -S "$runtime/wl-gone" ] || { echo "FAIL: the stopped compositor left no socket"; exit 1; }
+
+# ---- a stale font cache
+
+# A font configuration of its own: one font, and a cache that no longer
+# matches its folder, as after a font package changed the folder. Whoever
+# reads the fonts rewrites that cache; a start that ends before it has a
+# window must not end while that writing goes on, or it leaves the cache
+# locked (for ten minutes no program rewrites it) or half written. Every
+# failed start below begins from this stale cache.
+fonts=$scratch/fonts
+mkdir -p "$fonts/faces" "$fonts/cache"
+ln -s "$(fc-list -f '%{file}\n' | head -n 1)" "$fonts/faces/"
+cat >"$fonts/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$fonts/faces</dir>
+  <cachedir>$fonts/cache</cachedir>
+</fontconfig>
+EOF
+FONTCONFIG_FILE=$fonts/fonts.conf fc-cache
+touch -d 2000-01-01 "$fonts/faces"
+cp -a "$fonts/cache" "$fonts/cache-before"
+
+# ---- the table
+
+# The lines a failed start prints, by key.
+line() {
+  case $1 in
+    session) echo "$name: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)." ;;
+    x-none) echo "$name: cannot open the X display named in DISPLAY (\"$x_none\"): no X server answers there." ;;
+    x-refuses)
+      echo "$name: cannot open the X display named in DISPLAY (\"$x_refuses\"): the X server there refused the connection." ;;
+    x-unset) echo "$name: cannot open an X display: DISPLAY is not set." ;;
+    wl-none)
+      echo "$name: cannot open the Wayland display named in WAYLAND_DISPLAY (\"wl-none\"): no compositor socket exists at $runtime/wl-none." ;;
+    wl-gone)
+      echo "$name: cannot open the Wayland display named in WAYLAND_DISPLAY (\"wl-gone\"): no compositor answers at $runtime/wl-gone." ;;
+    wl-unset)
+      echo "$name: cannot open the default Wayland display (\"wayland-0\", as WAYLAND_DISPLAY is not set): no compositor socket exists at $runtime/wayland-0." ;;
+  esac
+}
+
+# row PLATFORM WAYLAND X EXPECTED...
+#   PLATFORM  - (unset), xcb or wayland
+#   WAYLAND   works, gone (a socket nobody answers on), none (no socket) or -
+#   X         works, refuses, none or -
+#   EXPECTED  "x11" or "wayland", where the window must appear; else the
+#             keys of the lines printed, in their order, and exit code 1,
+#             with the stale font cache neither locked nor half written
+row() {
+  local platform=$1 wayland=$2 x=$3
+  shift 3
+  local setting=(env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DISPLAY XAUTHORITY="$scratch/no-cookies")
+  [ "$platform" != - ] && setting+=(QT_QPA_PLATFORM="$platform")
+  [ "$wayland" != - ] && setting+=(WAYLAND_DISPLAY="wl-$wayland")
+  case $x in
+    works) setting+=(DISPLAY="$x_works") ;;
+    refuses) setting+=(DISPLAY="$x_refuses") ;;
+    none) setting+=(DISPLAY="$x_none") ;;
+  esac
+  local case="QT_QPA_PLATFORM=$platform WAYLAND_DISPLAY=$wayland DISPLAY=$x"
+  if [ "$1" = x11 ] || [ "$1" = wayland ]; then
+    "${setting[@]}" WAYLAND_DEBUG=client "$program" >"$scratch/run.log" 2>&1 &
+    app_pid=$!
+    local on=
+    for _ in $(seq 600); do
+      if grep -q 'get_toplevel' "$scratch/run.log"; then on=wayland; break; fi
+      if DISPLAY=$x_works xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1; then on=x11; break; fi
+      kill -0 "$app_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    output=$(cat "$scratch/run.log")
+    kill "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+    app_pid=
+    [ "$on" = "$1" ] || fail "$case: expected a window under ${1/x11/X11}, got ${on:-none}"
+    grep -q "^$name: " <<<"$output" && fail "$case: a start that worked printed a start-up message"
+  else
+    rm -rf "$fonts/cache"
+    cp -a "$fonts/cache-before" "$fonts/cache"
+    output=$("${setting[@]}" FONTCONFIG_FILE="$fonts/fonts.conf" timeout 120 "$program" 2>&1)
+    local status=$?
+    [ "$status" -eq 1 ] || fail "$case: exit code $status, expected 1"
+    local expected=() key
+    for key in "$@"; do expected+=("$(line "$key")"); done
+    [ "$(grep "^$name: " <<<"$output")" = "$(printf '%s\n' "${expected[@]}")" ] ||
+      fail "$case: expected exactly these lines:$(printf '\n  %s' "${expected[@]}")"
+    grep -qi "platform plugin" <<<"$output" && fail "$case: the toolkit's message about platform plugins came through"
+    local leftovers
+    leftovers=$(find "$fonts/cache" -name '*.LCK' -o -name '*.NEW' -o -name '*TMP*')
+    [ -z "$leftovers" ] || fail "$case: fontconfig's lock or temporary files were left behind: $leftovers"
+    # Qt's Wayland plugin reads the fonts before it connects, and is done
+    # with them before the program ends; nothing else reads them.
+    if [[ " $* " != *" wl-"* ]]; then
+      diff -r "$fonts/cache-before" "$fonts/cache" >/dev/null || fail "$case: the font cache was rewritten"
+    fi
+  fi
+  passed=$((passed + 1))
+}
+
+# QT_QPA_PLATFORM unset: Qt tries Wayland first where WAYLAND_DISPLAY is set,
+# then X11.
+row - works works wayland
+row - works none wayland
+row - works - wayland
+row - none works x11
+row - none none wl-none x-none
+row - none - wl-none
+row - gone none wl-gone x-none
+row - - works x11
+row - - none x-none
+row - - refuses x-refuses
+row - - - session
+# X11 asked for: WAYLAND_DISPLAY plays no part.
+for wayland in works none -; do
+  row xcb "$wayland" works x11
+  row xcb "$wayland" none x-none
+  row xcb "$wayland" - x-unset
+done
+# Wayland asked for: DISPLAY plays no part.
+for x in works none -; do
+  row wayland works "$x" wayland
+  row wayland none "$x" wl-none
+  row wayland - "$x" wl-unset
+done
+row wayland gone works wl-gone
+
+# No session at all, and a toolkit option that must change nothing: the hint
+# repeats the program as it was started.
 output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" -platform offscreen 2>&1)
 status=$?
 [ "$status" -eq 1 ] || fail "no session: exit code $status, expected 1"
-grep -q "no graphical session" <<<"$output" || fail "no message about the missing graphical session"
+grep -qF "$(line session)" <<<"$output" || fail "no session: no message about the missing graphical session"
 grep -qF "xvfb-run -a $program" <<<"$output" || fail "the hint does not name the program as started ($program)"
-passed=$((passed + 1))
-
-# A display named that no server answers on.
-display=:$((900 + RANDOM % 90))
-while [ -e "/tmp/.X11-unix/X${display#:}" ]; do display=:$((900 + RANDOM % 90)); done
-output=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$program" 2>&1)
-status=$?
-[ "$status" -eq 1 ] || fail "dead display: exit code $status, expected 1"
-grep -qF "cannot open the display named in DISPLAY (\"$display\")" <<<"$output" ||
-  fail "no plain message naming DISPLAY=$display"
-grep -qi "platform plugin" <<<"$output" && fail "the toolkit's message about platform plugins came through"
 passed=$((passed + 1))
 
 # A platform plugin that is not installed: named as missing, not as a
@@ -34,20 +215,9 @@ passed=$((passed + 1))
 output=$(env QT_QPA_PLATFORM=nosuchplugin "$program" 2>&1)
 status=$?
 [ "$status" -eq 1 ] || fail "missing plugin: exit code $status, expected 1"
-grep -qF 'the Qt platform plugin "nosuchplugin" that QT_QPA_PLATFORM ("nosuchplugin") asks for is not installed.' \
-  <<<"$output" || fail "no plain message naming the missing plugin"
-grep -q "no display server answers" <<<"$output" && fail "a missing plugin was reported as a display that does not answer"
-passed=$((passed + 1))
-
-# Wayland named, its compositor not there: the plugin is found, the display does not answer.
-runtime=$(mktemp -d)
-output=$(env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-such-compositor XDG_RUNTIME_DIR="$runtime" \
-  "$program" 2>&1)
-status=$?
-[ "$status" -eq 1 ] || fail "dead Wayland display: exit code $status, expected 1"
-grep -qF 'cannot open the display named in WAYLAND_DISPLAY ("no-such-compositor")' <<<"$output" ||
-  fail "no plain message naming WAYLAND_DISPLAY"
-rmdir "$runtime"
+[ "$(grep "^$name: " <<<"$output")" = \
+  "$name: the Qt platform plugin \"nosuchplugin\" that QT_QPA_PLATFORM (\"nosuchplugin\") asks for is not installed." ] ||
+  fail "missing plugin: expected only the line naming the missing plugin"
 passed=$((passed + 1))
 
 echo "$passed passed, 0 failed"
