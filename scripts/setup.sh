@@ -67,10 +67,23 @@ fi
 
 echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+installed() { dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk '$1 == "installed" { print $2 }' | sort; }
+before=$(installed)
 if ! { "${sudo[@]}" apt-get update -qq &&
        "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; }; then
   echo "setup: could not install these Debian packages:" >&2
   printf '  %s\n' "${missing[@]}" >&2
   echo "setup: install them by hand (apt-get install ...) and run this again." >&2
   exit 1
+fi
+
+# A font package's own scripts may change its folders after fontconfig has
+# built its caches in the same run (fonts-urw-base35 does), and a stale cache
+# is read again by every program that draws text, until it is rebuilt: so
+# rebuild what is stale when a package that brings fonts came in.
+added=$(comm -13 <(echo "$before") <(installed))
+# shellcheck disable=SC2086 # one package name a word
+if [ -n "$added" ] && dpkg -L $added 2>/dev/null | grep '^/usr/share/fonts/' >/dev/null &&
+   command -v fc-cache >/dev/null; then
+  "${sudo[@]}" fc-cache
 fi
