@@ -29,11 +29,13 @@
 
 namespace {
 
+#ifdef FRACTION_DISPLAY_SESSION
 std::string Environment(const char* name)
 {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
 }
+#endif
 
 // Without a display Qt would abort with a message about platform plugins;
 // say plainly what is missing instead.
