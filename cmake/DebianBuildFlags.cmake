@@ -13,7 +13,10 @@ endif()
 option(FRACTION_DEBIAN_BUILD_FLAGS "Harden the build as Debian's packages are (dpkg-buildflags)" ${default})
 unset(default)
 
+# Whether this build is hardened so; the package test checks it where it is.
+set(FRACTION_HARDENED OFF)
 if(FRACTION_DEBIAN_BUILD_FLAGS AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(FRACTION_HARDENED ON)
   if(NOT DPKG_BUILDFLAGS)
     message(FATAL_ERROR "FRACTION_DEBIAN_BUILD_FLAGS needs dpkg-buildflags (Debian package dpkg-dev)")
   endif()

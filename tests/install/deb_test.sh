@@ -4,13 +4,16 @@
 # theme included, that the package depends on the libraries the binary links
 # and on the fonts it draws with and recommends Qt's Wayland plugin, that it
 # carries its copyright, changelog and manual page, that lintian finds no
-# error and no warning in it, and that the binary is hardened as Debian's are
-# (lintian's pedantic and informational tags name no hardening).
+# error and no warning in it, and, for a build made with Debian's hardening
+# flags (HARDENED ON), that the binary is hardened as Debian's are (lintian's
+# pedantic and informational tags name no hardening). A Debug build, such as
+# the sanitizers' one, is not hardened so, and only that check is left out.
 #
-#   deb_test.sh BUILD_DIR FONT_PACKAGES_LIST
+#   deb_test.sh BUILD_DIR FONT_PACKAGES_LIST HARDENED
 set -euo pipefail
 build=$(cd "$1" && pwd)
 fonts=$(grep '^[a-z0-9]' "$2")
+hardened=${3:-ON}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -53,6 +56,8 @@ command -v lintian >/dev/null || fail "lintian is missing (scripts/setup.sh inst
 tags=$(lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>&1)
 findings=$(grep -E '^[EW]: ' <<<"$tags" || true)
 [ -z "$findings" ] || fail "lintian: $findings"
-hardening=$(grep -E '^[A-Z]: .*hardening' <<<"$tags" || true)
-[ -z "$hardening" ] || fail "lintian: $hardening"
+if [ "$hardened" = ON ]; then
+  hardening=$(grep -E '^[A-Z]: .*hardening' <<<"$tags" || true)
+  [ -z "$hardening" ] || fail "lintian: $hardening"
+fi
 echo "1 passed, 0 failed"
