@@ -30,6 +30,9 @@ packages=(
   # (mutter, on Xvfb), and a compositor with its own stacking policy (sway;
   # jq reads its account of the windows)
   mutter sway jq
+  # more window managers the desktop tests place windows under, and the
+  # X11 headers placement reads the docks' reserved strips through
+  icewm fluxbox libxcb1-dev
   # installing: desktop entry and metainfo checks, .deb building and checking,
   # the manual page
   desktop-file-utils appstream dpkg-dev file lintian groff-base

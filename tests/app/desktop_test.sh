@@ -1,80 +1,306 @@
 #!/usr/bin/env bash
-# The program on a desktop of two monitors under a window manager (openbox on
-# a private Xvfb display, monitors made with xrandr --setmonitor): a laptop
-# panel as the primary monitor at +0+312 and a second monitor to its right.
-# The calculator opens on the panel at its offset; moved to the other
-# monitor, the exit box and the author window open there, and the exit box
-# stays above the author window.
+# Where the program's windows open under a real window manager, on each
+# layout of monitors below (a private Xvfb display a layout, monitors made
+# with xrandr --setmonitor, docks made by tests/app/dock.cpp). For each
+# window, where the window manager put its frame (the client's place less
+# _NET_FRAME_EXTENTS) is checked against its offset from the corner of the
+# monitor the person works on, kept inside that monitor's free area, title
+# bar included. On layouts of two monitors the calculator is then moved to
+# the second one: the exit box and the author window open there, the exit box
+# stays above the author window, and every window keeps its layout whole at
+# that monitor's scale (its controls are clicked at their places there).
 #
-#   desktop_test.sh PROGRAM
+#   desktop_test.sh PROGRAM DOCK WINDOW_MANAGER [LAYOUT...]
 set -u
 program=$1
-for tool in Xvfb xdotool xrandr xprop openbox; do
+dock_program=$2
+wm=$3
+shift 3
+here=$(dirname "$0")
+for tool in Xvfb xdotool xrandr xprop xwininfo xmessage; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
-scratch=$(mktemp -d)
 # shellcheck source=../../scripts/xvfb.sh
-. "$(dirname "$0")/../../scripts/xvfb.sh"
-start_xvfb "$scratch/xvfb.log" 2048x1080
-app_pid= wm_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$scratch"
+. "$here/../../scripts/xvfb.sh"
+# shellcheck source=../../scripts/window_manager.sh
+. "$here/../../scripts/window_manager.sh"
+
+# The layouts: name, the X screen's size, its monitors (NAME:WxH+X+Y, the
+# primary one marked *), Qt's scale (QT_SCALE_FACTOR, or one factor a
+# monitor in their order for QT_SCREEN_SCALE_FACTORS), and docks
+# (X,Y,W,H,EDGE; - for none).
+layouts=(
+  "one-monitor        1024x768  *A:1024x768+0+0                              1     -"
+  "panel-below-left   2048x1080 *PANEL:1024x768+0+312 BIG:1024x1080+1024+0   1     -"
+  "primary-right      2048x768  LEFT:1024x768+0+0 *RIGHT:1024x768+1024+0     1     -"
+  "640x480            640x480   *A:640x480+0+0                               1     -"
+  "1366x768-at-1.5    1366x768  *A:1366x768+0+0                              1.5   -"
+  "top-dock           1024x768  *A:1024x768+0+0                              1     0,0,1024,80,top"
+  "dock-on-second     2048x768  *A:1024x768+0+0 B:1024x768+1024+0            1     1024,0,1024,80,top"
+  "scales-1-and-2     3840x1200 *A:1920x1080+0+0 B:1920x1200+1920+0          1;2   -"
+  "scales-2-and-1     3840x1200 *A:1920x1080+0+0 B:1920x1200+1920+0          2;1   -"
+)
+
+# What a window manager decides itself, whatever the program asks:
+#   icewm  puts the client, not the frame, of a window taller than the free
+#          area at the area's top (its title bar above the area), and puts a
+#          window just shown above the exit box that belongs to it.
+taller_client_at_top= box_above_checked=1
+case $wm in
+  icewm) taller_client_at_top=1 box_above_checked= ;;
+esac
+
+scratch=$(mktemp -d)
+app_pid= dock_pids=() xvfb_pid=
+end_layout() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  app_pid=
+  for pid in "${dock_pids[@]}"; do kill "$pid" 2>/dev/null; done
+  dock_pids=()
+  stop_window_manager
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
 }
-trap cleanup EXIT
+trap 'end_layout; rm -rf "$scratch"' EXIT
+passed=0 failed=0
+failure=
 fail() {
-  echo "FAIL: $*"
-  [ -s "$scratch/app.log" ] && { echo "the program wrote:"; cat "$scratch/app.log"; }
-  exit 1
-}
-
-xrandr --setmonitor PANEL 1024/270x768/200+0+312 screen >/dev/null || fail "xrandr --setmonitor PANEL"
-xrandr --setmonitor OTHER 1024/270x1080/200+1024+0 none >/dev/null || fail "xrandr --setmonitor OTHER"
-openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-
-window() { timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-# The top-left corner of a window's client area, as "X Y".
-corner() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'; }
-# Waits until a window's client area has its corner within a frame's reach
-# (a title bar and borders) right of and below X Y.
-near() {
-  for _ in $(seq 200); do
-    read -r x y < <(corner "$1")
-    [ "$x" -ge "$2" ] && [ "$x" -le $(($2 + 8)) ] && [ "$y" -ge "$3" ] && [ "$y" -le $(($3 + 40)) ] && return 0
-    sleep 0.05
-  done
-  echo "at $x,$y"
+  echo "FAIL: $wm, $layout: $*"
+  [ -s "$scratch/app.log" ] && { echo "the program wrote:"; sed 's/^/  /' "$scratch/app.log"; }
+  failure=1
   return 1
 }
 
-"$program" >"$scratch/app.log" 2>&1 &
-app_pid=$!
-calc=$(window '^Fraction Calculator ~')
-[ -n "$calc" ] || fail "the calculator window did not appear"
-near "$calc" 100 362 || fail "the calculator did not open at 100,362, its offset on the panel"
-
-xdotool windowmove --sync "$calc" 1200 100
-click "$calc" 477 192                                     # EXIT
-box=$(window '^Confirm Exit$')
-[ -n "$box" ] || fail "the exit box did not appear"
-near "$box" 1346 276 || fail "the exit box did not open at its offset on the calculator's monitor"
-click "$calc" 477 300                                     # picture button
-author=$(window 'secret screen of the Author')
-[ -n "$author" ] || fail "the author window did not appear"
-near "$author" 1099 75 || fail "the author window did not open at its offset on the calculator's monitor"
-on_top() {
-  for _ in $(seq 200); do
-    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
-    top=$(for id in $stacking; do printf '%d\n' "$id"; done | grep -E "^($box|$author)\$" | tail -n 1)
-    [ "$top" = "$box" ] && return 0
-    sleep 0.05
-  done
+# Polls a condition (a command) until it holds, for up to 30 s.
+eventually() {
+  for _ in $(seq 600); do "$@" && return 0; sleep 0.05; done
   return 1
 }
-on_top || fail "the exit box is below the author window"
-echo "1 passed, 0 failed"
+window() { timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+# A window's frame as "X Y W H": its client's place and size on the root
+# window, widened by the frame extents the window manager gives it.
+frame() {
+  local x y w h extents l r t b
+  read -r x y w h < <(client "$1") || return 1
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+  [ -n "$extents" ] || return 1
+  read -r l r t b <<<"$extents"
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+# A window's client area on the root window, as "X Y W H".
+client() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { if (h != "") print x, y, w, h; else exit 1 }'
+}
+client_size() { local x y w h; read -r x y w h < <(client "$1") && echo "${w}x$h"; }
+
+# Monitor N's rectangle and free area, as "X Y W H".
+monitor() { echo "${monitor_rects[$1]}"; }
+free_area() {
+  local x y w h dock dx dy dw dh edge
+  read -r x y w h <<<"${monitor_rects[$1]}"
+  for dock in "${docks[@]}"; do
+    IFS=, read -r dx dy dw dh edge <<<"$dock"
+    # A strip reserved along an edge of the root window, where it crosses this monitor.
+    [ $((dx < x + w && dx + dw > x && dy < y + h && dy + dh > y)) -eq 1 ] || continue
+    case $edge in
+      top) [ $((dy + dh)) -gt "$y" ] && { h=$((h - (dy + dh - y))); y=$((dy + dh)); } ;;
+      bottom) [ "$dy" -lt $((y + h)) ] && h=$((dy - y)) ;;
+      left) [ $((dx + dw)) -gt "$x" ] && { w=$((w - (dx + dw - x))); x=$((dx + dw)); } ;;
+      right) [ "$dx" -lt $((x + w)) ] && w=$((dx - x)) ;;
+    esac
+  done
+  echo "$x $y $w $h"
+}
+# Where a frame of W x H whose corner is meant for X Y lies once kept inside
+# the area AX AY AW AH: whole where it fits, from the area's edge where not.
+inside() {
+  local x=$1 y=$2 w=$3 h=$4 ax=$5 ay=$6 aw=$7 ah=$8
+  if [ "$w" -gt "$aw" ]; then x=$ax; else x=$((x < ax ? ax : x > ax + aw - w ? ax + aw - w : x)); fi
+  if [ "$h" -gt "$ah" ]; then y=$ay; else y=$((y < ay ? ay : y > ay + ah - h ? ay + ah - h : y)); fi
+  echo "$x $y"
+}
+# Logical pixels of the program on monitor N, in the X server's pixels.
+scaled() { awk -v v="$2" -v s="${monitor_scales[$1]}" 'BEGIN { printf "%d", v * s + 0.5 }'; }
+
+# Waits for window ID's frame to be at the offset OX,OY (the program's
+# pixels) from the corner of monitor N, kept inside its free area (whole
+# where it fits, from the area's top-left edge where not), and its client to
+# be W x H of the program's pixels at that monitor's scale. At a scale other
+# than 1 the window system's pixel may be one beside the program's.
+placed_at() {
+  local id=$1 n=$2 ox=$3 oy=$4 w=$5 h=$6 mx my mw mh ax ay aw ah fx= fy= fw fh ex= ey= slack=0 cw ch
+  read -r mx my mw mh <<<"${monitor_rects[$n]}"
+  read -r ax ay aw ah < <(free_area "$n")
+  [ "${monitor_scales[$n]}" = 1 ] || slack=1
+  within() { [ $(($1 - $2)) -le "$slack" ] && [ $(($2 - $1)) -le "$slack" ]; }
+  # Whole inside START LENGTH of the area AREA_START AREA_LENGTH, or from its start.
+  fits() {
+    if [ "$2" -gt "$4" ]; then within "$1" "$3"; else [ "$1" -ge "$3" ] && [ $(($1 + $2)) -le $(($3 + $4)) ]; fi
+  }
+  # A window manager that puts a taller window's client at the top.
+  tall_at_top() {
+    local top
+    [ -n "$taller_client_at_top" ] && [ "$fh" -gt "$ah" ] || return 1
+    read -r _ top _ < <(client "$id") && within "$top" "$ay" && within "$fx" "$ex"
+  }
+  check() {
+    read -r fx fy fw fh < <(frame "$id") || return 1
+    read -r _ _ cw ch < <(client "$id") || return 1
+    within "$cw" "$(scaled "$n" "$w")" && within "$ch" "$(scaled "$n" "$h")" || return 1
+    read -r ex ey < <(inside $((mx + $(scaled "$n" "$ox"))) $((my + $(scaled "$n" "$oy"))) "$fw" "$fh" "$ax" "$ay" "$aw" "$ah")
+    within "$fx" "$ex" && within "$fy" "$ey" && fits "$fx" "$fw" "$ax" "$aw" && fits "$fy" "$fh" "$ay" "$ah" ||
+      tall_at_top
+  }
+  # Anywhere inside, for a window opened on a monitor of another scale than
+  # the one it was last on: there its frame may lie a border's width beside
+  # its offset, and its size a pixel or two beside its layout's.
+  inside_only() {
+    read -r fx fy fw fh < <(frame "$id") || return 1
+    read -r _ _ cw ch < <(client "$id") || return 1
+    within "$cw" "$(scaled "$n" "$w")" && within "$ch" "$(scaled "$n" "$h")" &&
+      fits "$fx" "$fw" "$ax" "$aw" && fits "$fy" "$fh" "$ay" "$ah"
+  }
+  if [ "${7:-}" = anywhere ]; then
+    slack=$(scaled "$n" 2)
+    eventually inside_only && return 0
+  else
+    eventually check && return 0
+  fi
+  echo "  frame at $(frame "$id"), client $(client_size "$id"); expected frame corner $ex,$ey, client $(scaled "$n" "$w")x$(scaled "$n" "$h") (free area $ax,$ay ${aw}x$ah)"
+  return 1
+}
+# Waits for window ID's frame to lie mostly on monitor N.
+on_monitor() {
+  local mx my mw mh fx fy fw fh
+  read -r mx my mw mh <<<"${monitor_rects[$2]}"
+  read -r fx fy fw fh < <(frame "$1") || return 1
+  [ $((fx + fw / 2)) -ge "$mx" ] && [ $((fx + fw / 2)) -lt $((mx + mw)) ] &&
+    [ $((fy + fh / 2)) -ge "$my" ] && [ $((fy + fh / 2)) -lt $((my + mh)) ]
+}
+# A click at X,Y of the program's pixels in window ID on monitor N.
+click() { xdotool mousemove --window "$1" "$(scaled "$2" "$3")" "$(scaled "$2" "$4")" click 1; }
+box_above_author() {
+  local stacking top
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  top=$(for id in $stacking; do printf '%d\n' "$id"; done | grep -E "^($box|$author)\$" | tail -n 1)
+  [ "$top" = "$box" ]
+}
+
+# Opens each window from the calculator on monitor N: the exit box, then the
+# author window, whose Return brings the calculator back where it was.
+open_each() {
+  local n=$1
+  click "$calc" "$n" 477 192                                    # EXIT
+  box=$(window '^Confirm Exit$')
+  [ -n "$box" ] || { fail "the exit box did not appear on monitor $n"; return 1; }
+  local where=
+  [ "${monitor_scales[$n]}" = "$box_scale" ] || where=anywhere
+  placed_at "$box" "$n" 322 276 146 95 $where || { fail "the exit box is not at its offset on monitor $n"; return 1; }
+  box_scale=${monitor_scales[$n]}
+  click "$calc" "$n" 477 300                                    # the picture button
+  author=$(window 'secret screen of the Author')
+  [ -n "$author" ] || { fail "the author window did not appear on monitor $n"; return 1; }
+  where=
+  [ "${monitor_scales[$n]}" = "$author_scale" ] || where=anywhere
+  placed_at "$author" "$n" 75 75 580 346 $where || { fail "the author window is not at its offset on monitor $n"; return 1; }
+  author_scale=${monitor_scales[$n]}
+  if [ -n "$box_above_checked" ]; then
+    eventually box_above_author || { fail "the exit box is below the author window"; return 1; }
+  fi
+  click "$box" "$n" 102 65                                      # NO
+  eventually gone '^Confirm Exit$' || { fail "NO did not close the exit box on monitor $n"; return 1; }
+  click "$author" "$n" 529 292                                  # Return
+  eventually gone 'secret screen of the Author' || { fail "Return did not close the author window"; return 1; }
+  calc=$(window '^Fraction Calculator ~')
+  [ -n "$calc" ] || { fail "the calculator did not come back"; return 1; }
+  eventually on_monitor "$calc" "$n" || { fail "the calculator came back off monitor $n: $(frame "$calc")"; return 1; }
+}
+
+run_layout() {
+  local size monitors scale dock_list spec name geometry n=0 primary=0 output=screen
+  read -r -a fields <<<"$1"
+  size=${fields[1]}
+  dock_list=${fields[-1]}
+  scale=${fields[-2]}
+  monitors=("${fields[@]:2:${#fields[@]}-4}")
+  monitor_rects=() monitor_scales=() docks=() names=()
+  [ "$dock_list" = - ] || IFS=';' read -r -a docks <<<"$dock_list"
+
+  start_xvfb "$scratch/xvfb.log" "$size"
+  for spec in "${monitors[@]}"; do
+    name=${spec%%:*} geometry=${spec#*:}
+    [[ $name == \** ]] && primary=$n
+    local w=${geometry%%x*} rest=${geometry#*x}
+    local h=${rest%%+*} x=${rest#*+}
+    x=${x%%+*}
+    local y=${geometry##*+}
+    monitor_rects[n]="$x $y $w $h"
+    names[n]=${name#\*}
+    # The first monitor takes the screen's output, so that the screen's own is gone.
+    xrandr --setmonitor "$name" "$w/$((w / 4))x$h/$((h / 4))+$x+$y" "$output" >/dev/null ||
+      { fail "xrandr --setmonitor $name"; return; }
+    output=none
+    n=$((n + 1))
+  done
+  local env=(QT_SCALE_FACTOR=1) factors=()
+  IFS=';' read -r -a factors <<<"$scale"
+  if [ ${#factors[@]} -gt 1 ]; then
+    # Qt names a screen after its monitor.
+    local list= i
+    for i in "${!factors[@]}"; do list+="${list:+;}${names[i]}=${factors[i]}"; monitor_scales[i]=${factors[i]}; done
+    env=(QT_SCREEN_SCALE_FACTORS="$list")
+  else
+    for i in "${!monitors[@]}"; do monitor_scales[i]=$scale; done
+    env=(QT_SCALE_FACTOR="$scale")
+  fi
+
+  start_window_manager "$wm" "$scratch/wm.log" || { fail "$wm did not start: $(cat "$scratch/wm.log")"; return; }
+  for spec in "${docks[@]}"; do
+    "$dock_program" ${spec//,/ } >"$scratch/dock.out" 2>&1 &
+    dock_pids+=($!)
+    eventually grep -q '^0x' "$scratch/dock.out" || { fail "the dock did not appear"; return; }
+  done
+  # Every dock is framed or stacked as one once the window manager lists it.
+  [ ${#docks[@]} -eq 0 ] || eventually xprop -root _NET_CLIENT_LIST | grep -q "$(sed -n 1p "$scratch/dock.out")" ||
+    { fail "$wm did not take the dock"; return; }
+
+  box_scale=${monitor_scales[$primary]} author_scale=${monitor_scales[$primary]}
+  env "${env[@]}" "$program" >"$scratch/app.log" 2>&1 &
+  app_pid=$!
+  calc=$(window '^Fraction Calculator ~')
+  [ -n "$calc" ] || { fail "the calculator window did not appear"; return; }
+  placed_at "$calc" "$primary" 100 50 534 484 || { fail "the calculator is not at its offset on the primary monitor"; return; }
+  open_each "$primary" || return
+  placed_at "$calc" "$primary" 100 50 534 484 || { fail "the calculator did not come back to its place"; return; }
+
+  [ ${#monitors[@]} -gt 1 ] || return
+  # The person moves the calculator onto the other monitor, below any dock, and back.
+  local other=$(((primary + 1) % 2)) mx my
+  for n in "$other" "$primary"; do
+    read -r mx my _ <<<"${monitor_rects[$n]}"
+    xdotool windowmove "$calc" $((mx + 40)) $((my + 120)) 2>/dev/null
+    eventually on_monitor "$calc" "$n" || { fail "the calculator could not be moved onto monitor $n"; return; }
+    eventually size_is "$calc" "$n" ||
+      { fail "the calculator on monitor $n is $(client_size "$calc"), not its layout at scale ${monitor_scales[$n]}"; return; }
+    open_each "$n" || return
+  done
+}
+size_is() {
+  local w h
+  read -r _ _ w h < <(client "$1") && [ $((w - $(scaled "$2" 534))) -ge -1 ] && [ $((w - $(scaled "$2" 534))) -le 1 ] &&
+    [ $((h - $(scaled "$2" 484))) -ge -1 ] && [ $((h - $(scaled "$2" 484))) -le 1 ]
+}
+
+for row in "${layouts[@]}"; do
+  read -r layout _ <<<"$row"
+  if [ $# -gt 0 ] && [[ " $* " != *" $layout "* ]]; then continue; fi
+  failure=
+  run_layout "$row"
+  end_layout
+  if [ -n "$failure" ]; then failed=$((failed + 1)); else passed=$((passed + 1)); echo "ok: $wm, $layout"; fi
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

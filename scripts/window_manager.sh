@@ -1,0 +1,94 @@
+# Sourced after scripts/xvfb.sh by the scripts that need a window manager on
+# their private display:
+#
+#   start_window_manager NAME [LOG]   starts NAME (openbox, icewm, fluxbox,
+#                                     xfwm4) on $DISPLAY and sets wm_pid;
+#                                     returns 0 once it acts on requests,
+#                                     non-zero if it ends or does not within
+#                                     $WM_TIMEOUT seconds (30).
+#   stop_window_manager               ends it and removes its files.
+#
+# Each runs with a home of its own, made here, so that it reads no settings of
+# the person running the tests and writes none; its own panels and toolbars are
+# off, so that the free area of a monitor is what the test's docks leave.
+#
+# A window manager announces itself (_NET_SUPPORTING_WM_CHECK) at the start of
+# its own start-up. Requests that reach it before it is done may wait in its
+# queue until some other event arrives, so a window mapped then can stay
+# unmapped. Ready here means it has framed a window of ours: a probe window
+# whose mapping it must grant, with a root property touched on every try,
+# which is a new event for it each time.
+
+start_window_manager() {
+  local name=$1 log=${2:-/dev/null} command=() probe_pid probe i
+  wm_home=$(mktemp -d)
+  case $name in
+    openbox)
+      command=(openbox --sm-disable) ;;
+    icewm)
+      mkdir -p "$wm_home/.icewm"
+      printf '%s\n' ShowTaskBar=0 >"$wm_home/.icewm/preferences"
+      command=(icewm) ;;
+    fluxbox)
+      mkdir -p "$wm_home/.fluxbox"
+      # No wallpaper either: setting one that cannot be drawn opens a message window.
+      printf '%s\n' 'background: none' >"$wm_home/.fluxbox/overlay"
+      printf '%s\n' 'session.screen0.toolbar.visible: false' 'session.screen0.slit.autoHide: true' \
+        "session.styleOverlay: $wm_home/.fluxbox/overlay" >"$wm_home/.fluxbox/init"
+      command=(fluxbox -rc "$wm_home/.fluxbox/init") ;;
+    xfwm4)
+      command=(xfwm4 --compositor=off --sm-client-disable) ;;
+    *)
+      echo "start_window_manager: no such window manager here: $name" >&2
+      return 2 ;;
+  esac
+  command -v "${command[0]}" >/dev/null || {
+    echo "start_window_manager: $name is missing (scripts/setup.sh installs it)" >&2
+    return 2
+  }
+  HOME=$wm_home XDG_CONFIG_HOME=$wm_home/.config "${command[@]}" >"$log" 2>&1 &
+  wm_pid=$!
+
+  local deadline=$((SECONDS + ${WM_TIMEOUT:-30}))
+  # Until it has taken over the root window, a mapped window is not its to frame.
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$wm_pid" 2>/dev/null && [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+  xmessage -name fraction-wm-probe -title fraction-wm-probe -geometry 40x20+0+0 probe 2>/dev/null &
+  probe_pid=$!
+  local ready=1
+  for ((i = 0; SECONDS < deadline; i++)); do
+    kill -0 "$wm_pid" 2>/dev/null || break
+    probe=$(xdotool search --name '^fraction-wm-probe$' 2>/dev/null | head -n 1)
+    # WM_STATE is set by the window manager alone, when it manages a window.
+    if [ -n "$probe" ] && xprop -id "$probe" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; then
+      ready=0
+      break
+    fi
+    xprop -root -f _FRACTION_WM_WAKE 32c -set _FRACTION_WM_WAKE "$i" 2>/dev/null
+    sleep 0.05
+  done
+  kill "$probe_pid" 2>/dev/null
+  wait "$probe_pid" 2>/dev/null
+  xprop -root -remove _FRACTION_WM_WAKE 2>/dev/null
+  # The probe is gone once the window manager has let go of it too.
+  while [ $ready -eq 0 ] && xdotool search --name '^fraction-wm-probe$' >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+  return $ready
+}
+
+stop_window_manager() {
+  if [ -n "${wm_pid:-}" ]; then
+    kill "$wm_pid" 2>/dev/null
+    # Some leave only once their display has gone, or not on a plain request.
+    for _ in $(seq 100); do kill -0 "$wm_pid" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+    wm_pid=
+  fi
+  [ -n "${wm_home:-}" ] && rm -rf "$wm_home"
+  wm_home=
+}
