@@ -2,7 +2,7 @@
 # their private display:
 #
 #   start_window_manager NAME [LOG]   starts NAME (openbox, icewm, fluxbox,
-#                                     xfwm4) on $DISPLAY and sets wm_pid;
+#                                     xfwm4, mutter) on $DISPLAY and sets wm_pid;
 #                                     returns 0 once it acts on requests,
 #                                     non-zero if it ends or does not within
 #                                     $WM_TIMEOUT seconds (30).
@@ -38,6 +38,9 @@ start_window_manager() {
       command=(fluxbox -rc "$wm_home/.fluxbox/init") ;;
     xfwm4)
       command=(xfwm4 --compositor=off --sm-client-disable) ;;
+    mutter)
+      # on the session bus the caller provides
+      command=(mutter --x11 --replace --sm-disable) ;;
     *)
       echo "start_window_manager: no such window manager here: $name" >&2
       return 2 ;;

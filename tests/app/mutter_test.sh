@@ -15,7 +15,7 @@
 #   mutter_test.sh PROGRAM
 set -u
 program=$1
-for tool in Xvfb mutter dbus-run-session xdotool xprop xlogo; do
+for tool in Xvfb mutter dbus-run-session xdotool xprop xlogo xmessage; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 # A session bus of the test's own, as a desktop has one, which ends with it.
@@ -26,12 +26,14 @@ scratch=$(mktemp -d)
 chmod 700 "$scratch"
 # shellcheck source=../../scripts/xvfb.sh
 . "$(dirname "$0")/../../scripts/xvfb.sh"
+# shellcheck source=../../scripts/window_manager.sh
+. "$(dirname "$0")/../../scripts/window_manager.sh"
 start_xvfb "$scratch/xvfb.log"
 app_pid= wm_pid= other_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && { kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; }
+  stop_window_manager
   kill "$xvfb_pid" 2>/dev/null
   rm -rf "$scratch"
 }
@@ -48,13 +50,7 @@ fail() {
 export XDG_RUNTIME_DIR=$scratch/runtime XDG_CACHE_HOME=$scratch/cache XDG_CONFIG_HOME=$scratch/config \
   XDG_DATA_HOME=$scratch/data GSETTINGS_BACKEND=memory
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-mutter --x11 --replace --sm-disable >"$scratch/mutter.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 600); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  kill -0 "$wm_pid" 2>/dev/null || fail "mutter did not start"
-  sleep 0.05
-done
+start_window_manager mutter "$scratch/mutter.log" || fail "mutter did not start"
 
 # Waits until `xprop -id WINDOW PROPERTY` prints a line matching PATTERN.
 until_prop() {
