@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #ifdef FRACTION_X11
 #include <xcb/xcb.h>
@@ -22,17 +23,20 @@
 namespace {
 
 // What a form knows of its placing, kept on the form itself.
-const char* const kOffset = "placementOffset";      // its frame's offset from its screen's corner
-const char* const kIntended = "placementIntended";  // where its frame was put, the frame not yet seen
-const char* const kScreen = "placementScreen";      // the name of the screen it was put on
-const char* const kTries = "placementTries";        // moves made since, to put the frame there
-const char* const kSize = "placementSize";          // its size in its own pixels
-const char* const kSettled = "placementSettled";    // where its frame was seen in place
-const char* const kShown = "placementShown";        // how many times it was placed
-const char* const kCorner = "placementCorner";      // where its frame goes, before it is kept inside
-const int kMostTries = 3;
+const char* const kOffset = "placementOffset";        // its frame's offset from its screen's corner
+const char* const kCorner = "placementCorner";        // where its frame goes, before it is kept inside
+const char* const kIntended = "placementIntended";    // the same, until its frame is seen in place
+const char* const kScreen = "placementScreen";        // the name of the screen it was put on
+const char* const kTries = "placementTries";          // moves made since, to put the frame there
+const char* const kSettled = "placementSettled";      // where its frame was seen in place
+const char* const kShown = "placementShown";          // how many times it was placed
+const char* const kSize = "placementSize";            // its size in its own pixels
+const char* const kRatio = "placementRatio";          // the device pixel ratio that size was seen at
 const char* const kRestoring = "placementRestoring";  // its size is being given back
-const char* const kRatio = "placementRatio";        // the device pixel ratio that size was seen at
+
+// A window manager that puts a window elsewhere each time it is moved in is
+// left to do so after this many moves.
+const int kMostTries = 3;
 
 bool CompositorPlaces() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
@@ -45,7 +49,6 @@ bool IsBox(const QWidget* form) { return form->property("KeepAbove").toBool(); }
 // its borders and the title bar of a common desktop.
 const QMargins kLikelyFrame(4, 30, 4, 4);
 
-// Whether the window manager has framed the window, as far as Qt knows.
 // The window's frame as Qt knows it. On X11 the window's own handle asks
 // the window system where a frame it has not yet heard of lies; the widget
 // learns of it only with the next move.
@@ -61,6 +64,7 @@ QRect ClientGeometry(const QWidget* form)
         return form->windowHandle()->geometry();
     return form->geometry();
 }
+// Whether the window manager has framed the window, as far as Qt knows.
 bool Framed(const QWidget* form) { return FrameGeometry(form) != ClientGeometry(form); }
 
 QMargins FrameOf(const QWidget* form)
@@ -74,8 +78,24 @@ QMargins FrameOf(const QWidget* form)
     return kLikelyFrame;
 }
 
+// The centre of a window in the window system's pixels, asked of it, where
+// it knows that better than Qt: a window the person has just moved may not
+// have been told of its new place yet.
+std::optional<QPoint> NativeCentre(const QWidget* form);
+
+// A screen's area in the window system's pixels: the same corner, its size scaled.
+QRect NativeGeometry(const QScreen* screen)
+{
+    const QRect logical = screen->geometry();
+    const qreal ratio = screen->devicePixelRatio();
+    return {logical.topLeft(), QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio))};
+}
+
 QScreen* ScreenOf(const QWidget* form)
 {
+    if (const std::optional<QPoint> centre = NativeCentre(form))
+        for (QScreen* screen : QGuiApplication::screens())
+            if (NativeGeometry(screen).contains(*centre)) return screen;
     if (QScreen* at = QGuiApplication::screenAt(form->frameGeometry().center())) return at;
     return form->screen();
 }
@@ -194,8 +214,27 @@ QList<Reserved> ReservedStrips()
     return reserved;
 }
 
+
+std::optional<QPoint> NativeCentre(const QWidget* form)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!OnX11() || x11 == nullptr || x11->connection() == nullptr || !form->testAttribute(Qt::WA_WState_Created) ||
+        !form->isVisible())
+        return std::nullopt;
+    xcb_connection_t* c = x11->connection();
+    const auto id = xcb_window_t(form->winId());
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    Reply<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr)};
+    if (screen == nullptr || !geometry) return std::nullopt;
+    Reply<xcb_translate_coordinates_reply_t> at{xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, id, screen->root, int16_t(geometry->width / 2), int16_t(geometry->height / 2)),
+        nullptr)};
+    if (!at) return std::nullopt;
+    return QPoint(at->dst_x, at->dst_y);
+}
 #else
 QList<Reserved> ReservedStrips() { return {}; }
+std::optional<QPoint> NativeCentre(const QWidget*) { return std::nullopt; }
 #endif
 
 // Inside, at a screen's ratio. A window manager's frame is measured in the
@@ -246,7 +285,7 @@ QRect TWindowPlacement::FreeArea(const QScreen* screen)
     const QRect logical = screen->geometry();
     const qreal ratio = screen->devicePixelRatio();
     const QPoint origin = logical.topLeft();
-    const QRect native(origin, QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
+    const QRect native = NativeGeometry(screen);
     QRect free = native;
     for (const Reserved& reserved : ReservedStrips()) {
         if (!reserved.strip.intersects(native)) continue;
@@ -406,7 +445,6 @@ void TWindowPlacement::KeepInside(QWidget* form)
             RestoreSize(form, true);
         return;
     }
-    // A window manager that puts the window elsewhere each time is left to it.
     const int tries = form->property(kTries).toInt();
     if (tries >= kMostTries) {
         form->setProperty(kIntended, QVariant());

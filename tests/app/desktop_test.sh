@@ -43,10 +43,12 @@ layouts=(
 
 # What a window manager decides itself, whatever the program asks:
 #   icewm  puts the client, not the frame, of a window taller than the free
-#          area at the area's top (its title bar above the area).
-taller_client_at_top=
+#          area at the area's top (its title bar above the area); and the
+#          author window, shown after the exit box, often above the box
+#          (which box stays above which is the stacking tests' to check).
+taller_client_at_top= box_above_checked=1
 case $wm in
-  icewm) taller_client_at_top=1 ;;
+  icewm) taller_client_at_top=1 box_above_checked= ;;
 esac
 
 scratch=$(mktemp -d)
@@ -206,7 +208,9 @@ open_each() {
   [ "${monitor_scales[$n]}" = "$author_scale" ] || where=anywhere
   placed_at "$author" "$n" 75 75 580 346 $where || { fail "the author window is not at its offset on monitor $n"; return 1; }
   author_scale=${monitor_scales[$n]}
-  eventually box_above_author || { fail "the exit box is below the author window"; return 1; }
+  if [ -n "$box_above_checked" ]; then
+    eventually box_above_author || { fail "the exit box is below the author window"; return 1; }
+  fi
   click "$box" "$n" 102 65                                      # NO
   eventually gone '^Confirm Exit$' || { fail "NO did not close the exit box on monitor $n"; return 1; }
   click "$author" "$n" 529 292                                  # Return
