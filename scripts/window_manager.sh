@@ -75,8 +75,15 @@ start_window_manager() {
   kill "$probe_pid" 2>/dev/null
   wait "$probe_pid" 2>/dev/null
   xprop -root -remove _FRACTION_WM_WAKE 2>/dev/null
-  # The probe is gone once the window manager has let go of it too.
-  while [ $ready -eq 0 ] && xdotool search --name '^fraction-wm-probe$' >/dev/null 2>&1; do
+  # Gone once the X server has let go of its windows: a window that goes
+  # while another client looks through the windows (xdotool search) makes
+  # that client fail.
+  # The window manager has let go of it (and of its frame) once it no longer
+  # lists it.
+  local hex
+  hex=$(printf '0x%x' "${probe:-0}")
+  while [ $ready -eq 0 ] && { xwininfo -id "$probe" >/dev/null 2>&1 ||
+    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -qw -- "$hex"; }; do
     [ $SECONDS -lt $deadline ] || return 1
     sleep 0.05
   done
