@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #ifdef FRACTION_X11
 #include <xcb/xcb.h>
@@ -78,11 +77,6 @@ QMargins FrameOf(const QWidget* form)
     return kLikelyFrame;
 }
 
-// The centre of a window in the window system's pixels, asked of it, where
-// it knows that better than Qt: a window the person has just moved may not
-// have been told of its new place yet.
-std::optional<QPoint> NativeCentre(const QWidget* form);
-
 // A screen's area in the window system's pixels: the same corner, its size scaled.
 QRect NativeGeometry(const QScreen* screen)
 {
@@ -93,9 +87,6 @@ QRect NativeGeometry(const QScreen* screen)
 
 QScreen* ScreenOf(const QWidget* form)
 {
-    if (const std::optional<QPoint> centre = NativeCentre(form))
-        for (QScreen* screen : QGuiApplication::screens())
-            if (NativeGeometry(screen).contains(*centre)) return screen;
     if (QScreen* at = QGuiApplication::screenAt(form->frameGeometry().center())) return at;
     return form->screen();
 }
@@ -215,26 +206,8 @@ QList<Reserved> ReservedStrips()
 }
 
 
-std::optional<QPoint> NativeCentre(const QWidget* form)
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!OnX11() || x11 == nullptr || x11->connection() == nullptr || !form->testAttribute(Qt::WA_WState_Created) ||
-        !form->isVisible())
-        return std::nullopt;
-    xcb_connection_t* c = x11->connection();
-    const auto id = xcb_window_t(form->winId());
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    Reply<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr)};
-    if (screen == nullptr || !geometry) return std::nullopt;
-    Reply<xcb_translate_coordinates_reply_t> at{xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, id, screen->root, int16_t(geometry->width / 2), int16_t(geometry->height / 2)),
-        nullptr)};
-    if (!at) return std::nullopt;
-    return QPoint(at->dst_x, at->dst_y);
-}
 #else
 QList<Reserved> ReservedStrips() { return {}; }
-std::optional<QPoint> NativeCentre(const QWidget*) { return std::nullopt; }
 #endif
 
 // Inside, at a screen's ratio. A window manager's frame is measured in the
