@@ -421,9 +421,7 @@ void TWindowPlacement::KeepInside(QWidget* form)
     const int tries = form->property(kTries).toInt();
     if (tries >= kMostTries) {
         form->setProperty(kIntended, QVariant());
-        if (!qFuzzyCompare(form->property(kRatio).toReal(), form->devicePixelRatioF()) ||
-            form->size() != form->property(kSize).toSize())
-            RestoreSize(form, false);
+        if (!qFuzzyCompare(form->property(kRatio).toReal(), form->devicePixelRatioF())) RestoreSize(form, false);
         return;
     }
     form->setProperty(kTries, tries + 1);
