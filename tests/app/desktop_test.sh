@@ -221,7 +221,7 @@ open_each() {
 }
 
 run_layout() {
-  local size monitors scale dock_list spec name geometry n=0 primary=0 output=screen
+  local size monitors scale dock_list entry name geometry n=0 primary=0 output=screen
   read -r -a fields <<<"$1"
   size=${fields[1]}
   dock_list=${fields[-1]}
@@ -231,8 +231,8 @@ run_layout() {
   [ "$dock_list" = - ] || IFS=';' read -r -a docks <<<"$dock_list"
 
   start_xvfb "$scratch/xvfb.log" "$size"
-  for spec in "${monitors[@]}"; do
-    name=${spec%%:*} geometry=${spec#*:}
+  for entry in "${monitors[@]}"; do
+    name=${entry%%:*} geometry=${entry#*:}
     [[ $name == \** ]] && primary=$n
     local w=${geometry%%x*} rest=${geometry#*x}
     local h=${rest%%+*} x=${rest#*+}
@@ -259,8 +259,8 @@ run_layout() {
   fi
 
   start_window_manager "$wm" "$scratch/wm.log" || { fail "$wm did not start: $(cat "$scratch/wm.log")"; return; }
-  for spec in "${docks[@]}"; do
-    "$dock_program" ${spec//,/ } >"$scratch/dock.out" 2>&1 &
+  for entry in "${docks[@]}"; do
+    "$dock_program" ${entry//,/ } >"$scratch/dock.out" 2>&1 &
     dock_pids+=($!)
     eventually grep -q '^0x' "$scratch/dock.out" || { fail "the dock did not appear"; return; }
   done
