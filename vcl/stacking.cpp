@@ -1,5 +1,7 @@
 #include "vcl/stacking.h"
 
+#include "vcl/activation.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -8,12 +10,6 @@
 
 #include <chrono>
 
-#ifdef FRACTION_WAYLAND
-#include <wayland-client.h>
-
-#include <cstring>
-#endif
-
 namespace {
 
 // How long a compositor that offers activation is given to act on it.
@@ -21,36 +17,9 @@ constexpr std::chrono::milliseconds kActivationWait{1000};
 
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-#ifdef FRACTION_WAYLAND
-// Whether the compositor offers activation (xdg-activation), through which a
-// client may bring its own window forward with the focus, where it is. Asked
-// once, on a connection of its own: a compositor lists the same globals to
-// every connection of a client.
-bool CompositorActivates()
-{
-    static const bool offered = [] {
-        wl_display* display = wl_display_connect(nullptr);
-        if (display == nullptr) return false;
-        bool found = false;
-        static const wl_registry_listener listener = {
-            [](void* data, wl_registry* /*registry*/, uint32_t /*name*/, const char* interface, uint32_t /*version*/) {
-                if (std::strcmp(interface, "xdg_activation_v1") == 0) *static_cast<bool*>(data) = true;
-            },
-            [](void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}};
-        wl_registry* registry = wl_display_get_registry(display);
-        wl_registry_add_listener(registry, &listener, &found);
-        if (wl_display_roundtrip(display) < 0) found = false;
-        wl_registry_destroy(registry);
-        wl_display_disconnect(display);
-        return found;
-    }();
-    return offered;
-}
-#else
-bool CompositorActivates() { return false; }
-#endif
-
 }  // namespace
+
+TWindowStack::TWindowStack() { activation::FollowPresses(); }
 
 void TWindowStack::Watch(QWidget* form)
 {
@@ -69,19 +38,25 @@ QWidget* TWindowStack::OwnerForBox() const
 void TWindowStack::BringToFront(QWidget* window)
 {
     window->raise();
-    window->activateWindow();
-    if (!OnWayland()) return;
+    if (!OnWayland()) {
+        window->activateWindow();
+        return;
+    }
     // A Wayland compositor lets a client raise nothing itself. Where it
     // offers activation, the window comes forward where it is, with the
-    // focus. Where it does not, or does not act on it (sway by default only
-    // marks the window urgent), a window mapped anew is put in front and
-    // given the focus, at a place the compositor chooses.
+    // focus: asked for on behalf of the press that led here, or else by the
+    // toolkit with the serial of the last input event, which not every
+    // compositor accepts. Where activation is missing, or the compositor
+    // does not act on it (sway by default only marks the window urgent), a
+    // window mapped anew is put in front and given the focus, at a place the
+    // compositor chooses.
+    if (!activation::Activate(window->windowHandle())) window->activateWindow();
     const auto showAnew = [window = QPointer<QWidget>(window)] {
         if (window == nullptr || !window->isVisible() || window->isActiveWindow()) return;
         window->hide();
         window->show();
     };
-    if (CompositorActivates())
+    if (activation::Offered())
         QTimer::singleShot(kActivationWait, window, showAnew);
     else
         showAnew();

@@ -17,6 +17,10 @@
 
 class TWindowStack : public QObject {
 public:
+    // Under Wayland, starts following the presses that activation is asked
+    // for with (activation.h).
+    TWindowStack();
+
     // Follows `form` from now on; the first form followed is the main form.
     void Watch(QWidget* form);
 

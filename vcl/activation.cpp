@@ -1,0 +1,338 @@
+#include "vcl/activation.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#ifdef FRACTION_WAYLAND_ACTIVATION
+#include <QAbstractEventDispatcher>
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xdg-activation-v1-client-protocol.h"
+#elif defined(FRACTION_WAYLAND)
+#include <wayland-client.h>
+
+#include <cstring>
+#endif
+
+namespace activation {
+
+#ifdef FRACTION_WAYLAND_ACTIVATION
+namespace {
+
+// The program's own view of the compositor, on the toolkit's Wayland
+// connection: the toolkit's own objects and queue are never touched. Its
+// objects live on a queue of its own, dispatched on the toolkit's thread
+// each time its event loop is about to wait, so that the input events the
+// compositor sends them never pile up.
+class TFollower {
+public:
+    static TFollower* Instance() { return instance_.get(); }
+    static void Start();
+
+    bool Offered() const { return activation_ != nullptr; }
+    bool Activate(QWindow* window);
+
+private:
+    struct Seat {
+        TFollower* follower = nullptr;
+        uint32_t name = 0;
+        wl_seat* seat = nullptr;
+        wl_pointer* pointer = nullptr;
+        wl_touch* touch = nullptr;
+        // the window the seat's pointer is in
+        QPointer<QWindow> pointerWindow;
+    };
+    // The latest press in one of the program's windows.
+    struct Press {
+        bool seen = false;
+        uint32_t serial = 0;
+        wl_seat* seat = nullptr;
+        QPointer<QWindow> window;
+    };
+
+    explicit TFollower(wl_display* display);
+    bool Connect();
+    void Dispatch() const { wl_display_dispatch_queue_pending(display_, queue_); }
+    bool Roundtrip() const { return wl_display_roundtrip_queue(display_, queue_) >= 0; }
+    void Pressed(const Seat& seat, uint32_t serial, QWindow* window);
+    void RemoveSeat(uint32_t name);
+
+    static wl_surface* SurfaceOf(QWindow* window);
+    static QWindow* WindowOf(wl_surface* surface);
+
+    static const wl_registry_listener registryListener_;
+    static const wl_seat_listener seatListener_;
+    static const wl_pointer_listener pointerListener_;
+    static const wl_touch_listener touchListener_;
+    static const xdg_activation_token_v1_listener tokenListener_;
+
+    static std::unique_ptr<TFollower> instance_;
+
+    wl_display* display_;
+    wl_event_queue* queue_ = nullptr;
+    wl_display* displayOnQueue_ = nullptr;  // a wrapper: what it creates is on queue_
+    wl_registry* registry_ = nullptr;
+    xdg_activation_v1* activation_ = nullptr;
+    std::vector<std::unique_ptr<Seat>> seats_;
+    Press press_;
+};
+
+std::unique_ptr<TFollower> TFollower::instance_;
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void* IntegrationResource(const char* name)
+{
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native != nullptr ? native->nativeResourceForIntegration(QByteArray(name)) : nullptr;
+}
+
+void TFollower::Start()
+{
+    if (instance_ != nullptr || !OnWayland()) return;
+    auto* display = static_cast<wl_display*>(IntegrationResource("wl_display"));
+    if (display == nullptr) return;
+    std::unique_ptr<TFollower> follower(new TFollower(display));
+    // Where the compositor offers no activation, nothing is followed.
+    if (!follower->Connect()) return;
+    instance_ = std::move(follower);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
+                     [] { instance_->Dispatch(); });
+}
+
+TFollower::TFollower(wl_display* display) : display_(display) {}
+
+bool TFollower::Connect()
+{
+    queue_ = wl_display_create_queue(display_);
+    if (queue_ == nullptr) return false;
+    displayOnQueue_ = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
+    if (displayOnQueue_ == nullptr) return false;
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(displayOnQueue_), queue_);
+    registry_ = wl_display_get_registry(displayOnQueue_);
+    wl_registry_add_listener(registry_, &registryListener_, this);
+    // The globals, then the seats' capabilities.
+    if (!Roundtrip()) return false;
+    if (activation_ == nullptr) {
+        for (const auto& seat : seats_) wl_seat_destroy(seat->seat);
+        seats_.clear();
+        wl_registry_destroy(registry_);
+        registry_ = nullptr;
+        return false;
+    }
+    return Roundtrip();
+}
+
+const wl_registry_listener TFollower::registryListener_ = {
+    [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+        auto* self = static_cast<TFollower*>(data);
+        if (std::strcmp(interface, xdg_activation_v1_interface.name) == 0) {
+            if (self->activation_ == nullptr)
+                self->activation_ = static_cast<xdg_activation_v1*>(
+                    wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1));
+        } else if (std::strcmp(interface, wl_seat_interface.name) == 0) {
+            auto seat = std::make_unique<Seat>();
+            seat->follower = self;
+            seat->name = name;
+            // Version 3: pointers and touches are given back with release.
+            seat->seat = static_cast<wl_seat*>(
+                wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 3)));
+            wl_seat_add_listener(seat->seat, &seatListener_, seat.get());
+            self->seats_.push_back(std::move(seat));
+        }
+    },
+    [](void* data, wl_registry* /*registry*/, uint32_t name) { static_cast<TFollower*>(data)->RemoveSeat(name); }};
+
+const wl_seat_listener TFollower::seatListener_ = {
+    [](void* data, wl_seat* wlSeat, uint32_t capabilities) {
+        auto* seat = static_cast<Seat*>(data);
+        const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+        const bool hasTouch = (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0;
+        if (hasPointer && seat->pointer == nullptr) {
+            seat->pointer = wl_seat_get_pointer(wlSeat);
+            wl_pointer_add_listener(seat->pointer, &pointerListener_, seat);
+        } else if (!hasPointer && seat->pointer != nullptr) {
+            wl_pointer_release(seat->pointer);
+            seat->pointer = nullptr;
+            seat->pointerWindow = nullptr;
+        }
+        if (hasTouch && seat->touch == nullptr) {
+            seat->touch = wl_seat_get_touch(wlSeat);
+            wl_touch_add_listener(seat->touch, &touchListener_, seat);
+        } else if (!hasTouch && seat->touch != nullptr) {
+            wl_touch_release(seat->touch);
+            seat->touch = nullptr;
+        }
+    },
+    [](void* /*data*/, wl_seat* /*seat*/, const char* /*name*/) {}};
+
+const wl_pointer_listener TFollower::pointerListener_ = {
+    // enter
+    [](void* data, wl_pointer* /*pointer*/, uint32_t /*serial*/, wl_surface* surface, wl_fixed_t /*x*/,
+       wl_fixed_t /*y*/) { static_cast<Seat*>(data)->pointerWindow = WindowOf(surface); },
+    // leave
+    [](void* data, wl_pointer* /*pointer*/, uint32_t /*serial*/, wl_surface* /*surface*/) {
+        static_cast<Seat*>(data)->pointerWindow = nullptr;
+    },
+    // motion
+    [](void* /*data*/, wl_pointer* /*pointer*/, uint32_t /*time*/, wl_fixed_t /*x*/, wl_fixed_t /*y*/) {},
+    // button
+    [](void* data, wl_pointer* /*pointer*/, uint32_t serial, uint32_t /*time*/, uint32_t /*button*/,
+       uint32_t state) {
+        auto* seat = static_cast<Seat*>(data);
+        if (state == WL_POINTER_BUTTON_STATE_PRESSED) seat->follower->Pressed(*seat, serial, seat->pointerWindow);
+    },
+    // axis, and the events of later versions than the one bound
+    [](void* /*data*/, wl_pointer* /*pointer*/, uint32_t /*time*/, uint32_t /*axis*/, wl_fixed_t /*value*/) {},
+    [](void* /*data*/, wl_pointer* /*pointer*/) {},
+    [](void* /*data*/, wl_pointer* /*pointer*/, uint32_t /*source*/) {},
+    [](void* /*data*/, wl_pointer* /*pointer*/, uint32_t /*time*/, uint32_t /*axis*/) {},
+    [](void* /*data*/, wl_pointer* /*pointer*/, uint32_t /*axis*/, int32_t /*discrete*/) {},
+    [](void* /*data*/, wl_pointer* /*pointer*/, uint32_t /*axis*/, int32_t /*value120*/) {}};
+
+const wl_touch_listener TFollower::touchListener_ = {
+    // down
+    [](void* data, wl_touch* /*touch*/, uint32_t serial, uint32_t /*time*/, wl_surface* surface, int32_t /*id*/,
+       wl_fixed_t /*x*/, wl_fixed_t /*y*/) {
+        auto* seat = static_cast<Seat*>(data);
+        seat->follower->Pressed(*seat, serial, WindowOf(surface));
+    },
+    // up, motion, frame, cancel, and the events of later versions than the one bound
+    [](void* /*data*/, wl_touch* /*touch*/, uint32_t /*serial*/, uint32_t /*time*/, int32_t /*id*/) {},
+    [](void* /*data*/, wl_touch* /*touch*/, uint32_t /*time*/, int32_t /*id*/, wl_fixed_t /*x*/, wl_fixed_t /*y*/) {},
+    [](void* /*data*/, wl_touch* /*touch*/) {},
+    [](void* /*data*/, wl_touch* /*touch*/) {},
+    [](void* /*data*/, wl_touch* /*touch*/, int32_t /*id*/, wl_fixed_t /*major*/, wl_fixed_t /*minor*/) {},
+    [](void* /*data*/, wl_touch* /*touch*/, int32_t /*id*/, wl_fixed_t /*orientation*/) {}};
+
+const xdg_activation_token_v1_listener TFollower::tokenListener_ = {
+    [](void* data, xdg_activation_token_v1* /*token*/, const char* token) {
+        *static_cast<std::string*>(data) = token;
+    }};
+
+void TFollower::Pressed(const Seat& seat, uint32_t serial, QWindow* window)
+{
+    if (window == nullptr) return;
+    press_.seen = true;
+    press_.serial = serial;
+    press_.seat = seat.seat;
+    press_.window = window;
+}
+
+void TFollower::RemoveSeat(uint32_t name)
+{
+    const auto gone = std::find_if(seats_.begin(), seats_.end(), [name](const auto& seat) { return seat->name == name; });
+    if (gone == seats_.end()) return;
+    Seat& seat = **gone;
+    if (press_.seat == seat.seat) press_ = Press{};
+    if (seat.pointer != nullptr) wl_pointer_release(seat.pointer);
+    if (seat.touch != nullptr) wl_touch_release(seat.touch);
+    wl_seat_destroy(seat.seat);
+    seats_.erase(gone);
+}
+
+wl_surface* TFollower::SurfaceOf(QWindow* window)
+{
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (window == nullptr || window->handle() == nullptr || native == nullptr) return nullptr;
+    return static_cast<wl_surface*>(native->nativeResourceForWindow(QByteArrayLiteral("surface"), window));
+}
+
+QWindow* TFollower::WindowOf(wl_surface* surface)
+{
+    if (surface == nullptr) return nullptr;
+    const QWindowList windows = QGuiApplication::allWindows();
+    const auto found = std::find_if(windows.begin(), windows.end(),
+                                    [surface](QWindow* window) { return SurfaceOf(window) == surface; });
+    return found != windows.end() ? *found : nullptr;
+}
+
+bool TFollower::Activate(QWindow* window)
+{
+    if (activation_ == nullptr) return false;
+    // Every input event the compositor has sent so far: the press that led
+    // here among them.
+    if (!Roundtrip()) return false;
+    wl_surface* target = SurfaceOf(window);
+    wl_surface* pressedIn = SurfaceOf(press_.window);
+    if (!press_.seen || target == nullptr || pressedIn == nullptr) return false;
+
+    std::string token;
+    xdg_activation_token_v1* request = xdg_activation_v1_get_activation_token(activation_);
+    xdg_activation_token_v1_add_listener(request, &tokenListener_, &token);
+    xdg_activation_token_v1_set_serial(request, press_.serial, press_.seat);
+    xdg_activation_token_v1_set_surface(request, pressedIn);
+    QString appId = QGuiApplication::desktopFileName();
+    if (appId.endsWith(QLatin1String(".desktop"))) appId.chop(8);
+    if (!appId.isEmpty()) xdg_activation_token_v1_set_app_id(request, appId.toUtf8().constData());
+    xdg_activation_token_v1_commit(request);
+    const bool answered = Roundtrip();
+    xdg_activation_token_v1_destroy(request);
+    if (!answered || token.empty()) return false;
+    xdg_activation_v1_activate(activation_, token.c_str(), target);
+    wl_display_flush(display_);
+    return true;
+}
+
+}  // namespace
+
+void FollowPresses() { TFollower::Start(); }
+
+bool Offered() { return TFollower::Instance() != nullptr && TFollower::Instance()->Offered(); }
+
+bool Activate(QWindow* window) { return TFollower::Instance() != nullptr && TFollower::Instance()->Activate(window); }
+
+#elif defined(FRACTION_WAYLAND)
+
+// Built without the protocol's client code: the toolkit asks for activation
+// itself (with the serial of the last input event, which mutter refuses),
+// and this only tells whether the compositor offers it, asked once on a
+// connection of its own: a compositor lists the same globals to every
+// connection of a client.
+void FollowPresses() {}
+
+bool Offered()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
+    static const bool offered = [] {
+        wl_display* display = wl_display_connect(nullptr);
+        if (display == nullptr) return false;
+        bool found = false;
+        static const wl_registry_listener listener = {
+            [](void* data, wl_registry* /*registry*/, uint32_t /*name*/, const char* interface, uint32_t /*version*/) {
+                if (std::strcmp(interface, "xdg_activation_v1") == 0) *static_cast<bool*>(data) = true;
+            },
+            [](void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}};
+        wl_registry* registry = wl_display_get_registry(display);
+        wl_registry_add_listener(registry, &listener, &found);
+        if (wl_display_roundtrip(display) < 0) found = false;
+        wl_registry_destroy(registry);
+        wl_display_disconnect(display);
+        return found;
+    }();
+    return offered;
+}
+
+bool Activate(QWindow* /*window*/) { return false; }
+
+#else
+
+void FollowPresses() {}
+bool Offered() { return false; }
+bool Activate(QWindow* /*window*/) { return false; }
+
+#endif
+
+}  // namespace activation
