@@ -26,6 +26,9 @@ packages=(
   openbox x11-xserver-utils weston qt6-wayland
   # what the compositor offers a window (xdg-activation), asked under Wayland
   libwayland-dev
+  # activation asked for by the program itself: the protocol's description,
+  # its code generator, and Qt's platform interface (a private header)
+  wayland-protocols libwayland-bin qt6-base-private-dev
   # desktops that keep utility windows out of the taskbar and unfocused
   # (mutter, on Xvfb), and a compositor with its own stacking policy (sway;
   # jq reads its account of the windows)
