@@ -13,6 +13,7 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -35,13 +36,15 @@ namespace {
 // connection: the toolkit's own objects and queue are never touched. Its
 // objects live on a queue of its own, dispatched on the toolkit's thread
 // each time its event loop is about to wait, so that the input events the
-// compositor sends them never pile up.
+// compositor sends them never pile up. Nothing waits for the compositor at
+// start-up: its globals are learnt as they come, and only a request that
+// needs them before then waits for them.
 class TFollower {
 public:
     static TFollower* Instance() { return instance_.get(); }
     static void Start();
 
-    bool Offered() const { return activation_ != nullptr; }
+    bool Offered();
     bool Activate(QWindow* window);
 
 private:
@@ -64,15 +67,18 @@ private:
 
     explicit TFollower(wl_display* display);
     bool Connect();
-    void Dispatch() const { wl_display_dispatch_queue_pending(display_, queue_); }
+    void Dispatch() const;
     bool Roundtrip() const { return wl_display_roundtrip_queue(display_, queue_) >= 0; }
+    void GlobalsKnown();
     void Pressed(const Seat& seat, uint32_t serial, QWindow* window);
     void RemoveSeat(uint32_t name);
+    void DestroySeat(Seat& seat);
 
     static wl_surface* SurfaceOf(QWindow* window);
     static QWindow* WindowOf(wl_surface* surface);
 
     static const wl_registry_listener registryListener_;
+    static const wl_callback_listener globalsListener_;
     static const wl_seat_listener seatListener_;
     static const wl_pointer_listener pointerListener_;
     static const wl_touch_listener touchListener_;
@@ -84,6 +90,8 @@ private:
     wl_event_queue* queue_ = nullptr;
     wl_display* displayOnQueue_ = nullptr;  // a wrapper: what it creates is on queue_
     wl_registry* registry_ = nullptr;
+    wl_callback* globalsSync_ = nullptr;  // answered once the globals are all told
+    bool globalsKnown_ = false;
     xdg_activation_v1* activation_ = nullptr;
     std::vector<std::unique_ptr<Seat>> seats_;
     Press press_;
@@ -105,11 +113,16 @@ void TFollower::Start()
     auto* display = static_cast<wl_display*>(IntegrationResource("wl_display"));
     if (display == nullptr) return;
     std::unique_ptr<TFollower> follower(new TFollower(display));
-    // Where the compositor offers no activation, nothing is followed.
-    if (!follower->Connect()) return;
+    if (!follower->Connect()) return;  // what was made stays: the connection is the toolkit's
     instance_ = std::move(follower);
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
                      [] { instance_->Dispatch(); });
+}
+
+void TFollower::Dispatch() const
+{
+    // What the listeners asked goes out now, not at the toolkit's next flush.
+    if (wl_display_dispatch_queue_pending(display_, queue_) > 0) wl_display_flush(display_);
 }
 
 TFollower::TFollower(wl_display* display) : display_(display) {}
@@ -123,16 +136,32 @@ bool TFollower::Connect()
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(displayOnQueue_), queue_);
     registry_ = wl_display_get_registry(displayOnQueue_);
     wl_registry_add_listener(registry_, &registryListener_, this);
-    // The globals, then the seats' capabilities.
-    if (!Roundtrip()) return false;
-    if (activation_ == nullptr) {
-        for (const auto& seat : seats_) wl_seat_destroy(seat->seat);
-        seats_.clear();
-        wl_registry_destroy(registry_);
-        registry_ = nullptr;
-        return false;
-    }
-    return Roundtrip();
+    globalsSync_ = wl_display_sync(displayOnQueue_);
+    wl_callback_add_listener(globalsSync_, &globalsListener_, this);
+    return wl_display_flush(display_) >= 0 || errno == EAGAIN;
+}
+
+const wl_callback_listener TFollower::globalsListener_ = {
+    [](void* data, wl_callback* /*callback*/, uint32_t /*serial*/) { static_cast<TFollower*>(data)->GlobalsKnown(); }};
+
+// Where the compositor offers no activation, nothing is followed.
+void TFollower::GlobalsKnown()
+{
+    wl_callback_destroy(globalsSync_);
+    globalsSync_ = nullptr;
+    globalsKnown_ = true;
+    if (activation_ != nullptr) return;
+    press_ = Press{};
+    for (const auto& seat : seats_) DestroySeat(*seat);
+    seats_.clear();
+    wl_registry_destroy(registry_);
+    registry_ = nullptr;
+}
+
+bool TFollower::Offered()
+{
+    if (!globalsKnown_) Roundtrip();
+    return activation_ != nullptr;
 }
 
 const wl_registry_listener TFollower::registryListener_ = {
@@ -237,10 +266,15 @@ void TFollower::RemoveSeat(uint32_t name)
     if (gone == seats_.end()) return;
     Seat& seat = **gone;
     if (press_.seat == seat.seat) press_ = Press{};
+    DestroySeat(seat);
+    seats_.erase(gone);
+}
+
+void TFollower::DestroySeat(Seat& seat)
+{
     if (seat.pointer != nullptr) wl_pointer_release(seat.pointer);
     if (seat.touch != nullptr) wl_touch_release(seat.touch);
     wl_seat_destroy(seat.seat);
-    seats_.erase(gone);
 }
 
 wl_surface* TFollower::SurfaceOf(QWindow* window)
@@ -261,7 +295,7 @@ QWindow* TFollower::WindowOf(wl_surface* surface)
 
 bool TFollower::Activate(QWindow* window)
 {
-    if (activation_ == nullptr) return false;
+    if (!Offered()) return false;
     // Every input event the compositor has sent so far: the press that led
     // here among them.
     if (!Roundtrip()) return false;
