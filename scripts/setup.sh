@@ -33,6 +33,8 @@ packages=(
   # (mutter, on Xvfb), and a compositor with its own stacking policy (sway;
   # jq reads its account of the windows)
   mutter sway jq
+  # sway's screenshots, of an output of scale 2
+  grim
   # more window managers the desktop tests place windows under, and the
   # X11 headers placement reads the docks' reserved strips through
   icewm fluxbox libxcb1-dev

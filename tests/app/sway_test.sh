@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The program under sway (run by tests/app/under_sway.sh), driven with real
-# clicks into sway's window on its Xvfb display; what is where and what has
-# the focus is sway's own account of it (swaymsg). Sway floats both the
+# The program under sway (run by tests/app/under_sway.sh with outputs of scale
+# 1 and 2), driven with real clicks of sway's pointer; what is where and what
+# has the focus is sway's own account of it (swaymsg). Sway floats both the
 # calculator (its size is fixed) and the exit box (it belongs to the
 # calculator). The first EXIT opens the box in front with the focus. A click
 # on the calculator puts the calculator in front of the box: sway raises
@@ -11,13 +11,21 @@
 # box is shown anew. Told to focus an activated window, sway does so and the
 # box keeps its place.
 #
-#   under_sway.sh bash sway_test.sh PROGRAM
+# Moved to the output of scale 2 and back, the calculator keeps its size in
+# sway's pixels and draws itself at the output's scale: sway's screenshot
+# (grim) of it there, in the output's own pixels, is sharp, and brought to
+# scale 1 it is the whole window as it was on the first output. EXIT at its
+# new place opens the exit box there, and NO closes it.
+#
+#   under_sway.sh --scale 1 --scale 2 bash sway_test.sh PROGRAM
 set -u
 program=$1
-for tool in swaymsg jq xdotool; do
+for tool in swaymsg jq grim convert compare; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
-[ -n "${SWAYSOCK:-}" ] && [ -n "${SWAY_X_DISPLAY:-}" ] || { echo "FAIL: run this under tests/app/under_sway.sh"; exit 1; }
+[ -n "${SWAYSOCK:-}" ] || { echo "FAIL: run this under tests/app/under_sway.sh"; exit 1; }
+[ "$(swaymsg -t get_outputs -r | jq -r 'map("\(.name)=\(.scale)") | join(" ")')" = "X11-1=1 X11-2=2" ] ||
+  { echo "FAIL: run this under_sway.sh --scale 1 --scale 2"; exit 1; }
 scratch=$(mktemp -d)
 app_pid=
 cleanup() {
@@ -33,13 +41,21 @@ fail() {
 }
 
 tree() { swaymsg -t get_tree -r; }
-# The floating windows of the workspace, bottom to top, by title.
+# The floating windows of the outputs' workspaces, bottom to top, by title.
 floating() { tree | jq -r '.. | objects | select(.type == "workspace" and .name != "__i3_scratch") | .floating_nodes[].name'; }
 focused() { tree | jq -r '.. | objects | select(.focused == true) | .name'; }
+# Sway's account of the first window whose title matches.
+window() {
+  tree | jq -r --arg title "$1" '.. | objects | select(.type == "floating_con" and (.name | test($title)))' | jq -rs '.[0] // empty'
+}
 # Where the client area of the window whose title matches starts, as "X Y".
-content() {
-  tree | jq -r --arg title "$1" '.. | objects | select(.type == "floating_con" and (.name | test($title)))
-    | "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"' | head -n 1
+content() { window "$1" | jq -r '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"'; }
+# Its size in sway's pixels, as sway gives it room and as the window's
+# surface says it is: "W H W H".
+size() { window "$1" | jq -r '"\(.window_rect.width) \(.window_rect.height) \(.geometry.width) \(.geometry.height)"'; }
+# The output the window whose title matches is on.
+output_of() {
+  tree | jq -r --arg title "$1" '.nodes[] | select(any(.. | objects; .type == "floating_con" and (.name | test($title)))) | .name'
 }
 # Waits until the window whose title matches is the top floating window and
 # has the focus.
@@ -53,7 +69,8 @@ until_in_front() {
 click() {
   read -r x y < <(content "$1")
   [ -n "$x" ] || fail "no window '$1' to click"
-  DISPLAY=$SWAY_X_DISPLAY xdotool mousemove $((x + $2)) $((y + $3)) click 1
+  swaymsg -q "seat - cursor set $((x + $2)) $((y + $3))" && swaymsg -q "seat - cursor press button1" &&
+    swaymsg -q "seat - cursor release button1" || fail "sway did not click"
 }
 
 "$program" >"$scratch/app.log" 2>&1 &
@@ -63,6 +80,7 @@ until_in_front "$calc" || fail "the calculator did not appear with the focus"
 
 click "$calc" 477 192                                     # EXIT
 until_in_front "$box" || fail "the exit box did not open in front with the focus"
+box_size=$(size "$box")
 
 click "$calc" 20 200                                      # the calculator
 until_in_front "$calc" || fail "the calculator did not take the focus"
@@ -87,8 +105,63 @@ for _ in $(seq 600); do focused | grep -Eq "$box" && break; sleep 0.05; done
 focused | grep -Eq "$box" || fail "EXIT did not give the box the focus through activation"
 [ "$(content "$box")" = "$was" ] || fail "the box moved from $was to $(content "$box"): it was shown anew"
 
-click "$box" 102 65                                       # NO
-for _ in $(seq 600); do floating | grep -Eq "$box" || break; sleep 0.05; done
-floating | grep -Eq "$box" && fail "NO did not put the box away"
+no() {
+  click "$box" 102 65                                     # NO
+  for _ in $(seq 600); do floating | grep -Eq "$box" || break; sleep 0.05; done
+  floating | grep -Eq "$box" && fail "NO did not put the box away"
+}
+no
+
+# The window's client area as sway shows it, in pixels of the given scale.
+shot() {
+  read -r x y w h _ < <(echo "$(content "$1") $(size "$1")")
+  grim -s "$2" -g "$x,$y ${w}x$h" "$3"
+}
+# How many side-by-side pixel pairs that make up one of sway's pixels at
+# scale 2 differ by more than half the range: none in a picture drawn at
+# scale 1 and enlarged, whether each pixel is doubled or blended with the
+# next; many in text and edges drawn at scale 2.
+sharp_pairs() {
+  convert "$1" -colorspace gray \( +clone -roll -1+0 \) -compose difference -composite \
+    -sample 50%x100% -threshold 55% -format '%[fx:round(mean * w * h)]' info:
+}
+# How far two pictures of one size differ: 0 the same, 1 the most.
+apart() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'; }
+below() { awk -v value="$1" -v limit="$2" 'BEGIN { exit !(value != "" && value < limit) }'; }
+
+# Drawn on the first output; the pointer is kept off the window, so that
+# no control shows it is under it.
+swaymsg -q "seat - cursor set 0 0"
+read -r calc_size < <(size "$calc")
+shot "$calc" 1 "$scratch/reference.png"
+for move in "X11-2 2" "X11-1 1"; do
+  read -r output scale <<<"$move"
+  swaymsg -q "[title=\"$calc\"] move to output $output" || fail "sway did not move the calculator"
+  for _ in $(seq 600); do [ "$(output_of "$calc")" = "$output" ] && break; sleep 0.05; done
+  [ "$(output_of "$calc")" = "$output" ] || fail "the calculator is not on $output"
+  [ "$(size "$calc")" = "$calc_size" ] || fail "on $output the calculator is $(size "$calc"), not $calc_size"
+  # The program draws anew once sway has told it the output's scale.
+  swaymsg -q "seat - cursor set 0 0"
+  drawn=
+  for _ in $(seq 100); do
+    shot "$calc" "$scale" "$scratch/shot.png" || fail "grim took no picture"
+    if [ "$scale" = 2 ]; then
+      convert "$scratch/shot.png" -filter box -resize 50% "$scratch/at1.png"
+      pairs=$(sharp_pairs "$scratch/shot.png") off=$(apart "$scratch/at1.png" "$scratch/reference.png")
+      [ "$pairs" -ge 300 ] && below "$off" 0.12 && drawn=yes && break
+    else
+      pairs=- off=$(apart "$scratch/shot.png" "$scratch/reference.png")
+      below "$off" 0.02 && drawn=yes && break
+    fi
+    sleep 0.1
+  done
+  [ -n "$drawn" ] || fail "on $output the calculator is drawn $off apart from the first output, $pairs sharp pairs"
+  [ "$(size "$calc")" = "$calc_size" ] || fail "on $output the calculator became $(size "$calc"), not $calc_size"
+  click "$calc" 477 192                                   # EXIT
+  until_in_front "$box" || fail "on $output EXIT did not open the exit box in front with the focus"
+  [ "$(output_of "$box")" = "$output" ] || fail "the exit box opened on $(output_of "$box"), not $output"
+  [ "$(size "$box")" = "$box_size" ] || fail "on $output the exit box is $(size "$box"), not $box_size"
+  no
+done
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 echo "1 passed, 0 failed"

@@ -3,9 +3,12 @@
 # policy of its own, with QT_QPA_PLATFORM=wayland. Sway runs in a window of a
 # private Xvfb display (its x11 back end), which gives it a seat with a
 # keyboard and a pointer, on private runtime folders and sockets; its IPC
-# socket is passed on as SWAYSOCK and the Xvfb display as SWAY_X_DISPLAY, so
-# that a test can ask sway what is where and click into its window. Ends with
-# the command's exit code.
+# socket is passed on as SWAYSOCK, so that a test can ask sway what is where
+# and have it move its pointer and click. Ends with the command's exit code.
+#
+# Each --scale gives sway an output of that whole scale, 1024x768 of its own
+# pixels, side by side from the left in the order given (X11-1, X11-2, ...);
+# without one, a single output of scale 1. New windows open on the first.
 #
 # Sway refuses to run as root. Started by root (as CI is), it runs as the
 # system's unprivileged user nobody, with no groups and an environment of
@@ -13,9 +16,15 @@
 # made for it and the private X display. The command itself runs as the
 # caller.
 #
-#   under_sway.sh COMMAND [ARGUMENT...]
+#   under_sway.sh [--scale S]... COMMAND [ARGUMENT...]
 set -u
-for tool in sway swaymsg Xvfb setpriv; do
+scales=()
+while [ "${1:-}" = --scale ]; do
+  scales+=("$2")
+  shift 2
+done
+[ ${#scales[@]} -gt 0 ] || scales=(1)
+for tool in sway swaymsg jq Xvfb setpriv; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 scratch=$(mktemp -d)
@@ -29,15 +38,21 @@ if [ "$(id -u)" -eq 0 ]; then
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 # No bar, no background program, no X11 server of its own.
-cat >"$scratch/config" <<'EOF'
-xwayland disable
-EOF
+{
+  echo "xwayland disable"
+  left=0
+  for i in "${!scales[@]}"; do
+    scale=${scales[$i]}
+    echo "output X11-$((i + 1)) mode $((1024 * scale))x$((768 * scale)) position $left 0 scale $scale"
+    left=$((left + 1024))
+  done
+} >"$scratch/config"
 chmod 644 "$scratch/config"
 # shellcheck source=../../scripts/xvfb.sh
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb "$scratch/xvfb.log"
 "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$compositor_runtime" XDG_RUNTIME_DIR="$compositor_runtime" \
-  DISPLAY="$DISPLAY" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
+  DISPLAY="$DISPLAY" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=${#scales[@]} \
   sway --config "$scratch/config" >"$scratch/sway.log" 2>&1 &
 sway_pid=$!
 cleanup() {
@@ -59,8 +74,11 @@ done
 # The client's own runtime folder, with the compositor's socket in it.
 ln -s "$socket" "$client_runtime/wayland-wt-sway"
 export SWAYSOCK=$ipc
-for _ in $(seq 600); do swaymsg -t get_outputs >/dev/null 2>&1 && break; sleep 0.05; done
-export SWAY_X_DISPLAY=$DISPLAY
+for _ in $(seq 600); do
+  [ "$(swaymsg -t get_outputs -r 2>/dev/null | jq length)" = ${#scales[@]} ] && break
+  sleep 0.05
+done
+swaymsg -q focus output X11-1 || { echo "FAIL: sway has no output X11-1"; cat "$scratch/sway.log"; exit 1; }
 export XDG_RUNTIME_DIR=$client_runtime WAYLAND_DISPLAY=wayland-wt-sway QT_QPA_PLATFORM=wayland
 unset DISPLAY
 # Under AddressSanitizer, whole call stacks: Mesa's EGL, which leaks as Qt's
