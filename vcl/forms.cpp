@@ -6,6 +6,16 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
+
+#ifdef FRACTION_WAYLAND_TOPLEVEL
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client.h>
+
+#include <cstring>
+
+#include "xdg-shell-client-protocol.h"
+#endif
 
 #include "vcl/accessibility.h"
 #include "vcl/graphics.h"
@@ -67,7 +77,46 @@ bool TForm::event(QEvent* event)
         const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
         if (name == "BorderStyle" || name == "KeepAbove") ApplyBorderStyle();
     }
+    if (event->type() == QEvent::Show) KeepFrameState();
     return QWidget::event(event);
+}
+
+void TForm::KeepFrameState()
+{
+    // Where a Wayland compositor draws no frames, Qt draws its own, and they
+    // offer maximise on every window whatever its flags say. A form whose
+    // frame offers no maximise (a tool frame, whose size may be fixed) is
+    // put back at once when maximised, so that it keeps its size and the
+    // frame keeps offering maximise rather than restore. The window may be
+    // made anew while the form is hidden, so it is looked at on each show.
+    QWindow* window = windowHandle();
+    if (window == nullptr || window == frameStateWindow_) return;
+    frameStateWindow_ = window;
+    connect(window, &QWindow::windowStateChanged, this, [this, window] {
+        if (!window->windowStates().testFlag(Qt::WindowMaximized) || windowFlags().testFlag(Qt::WindowMaximizeButtonHint))
+            return;
+        CancelMaximise(window);
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
+    });
+}
+
+void TForm::CancelMaximise([[maybe_unused]] QWindow* window)
+{
+#ifdef FRACTION_WAYLAND_TOPLEVEL
+    // Qt has just asked the compositor to maximise the window, and asks
+    // nothing when its state is put back, since the compositor has not
+    // maximised it yet. Asked in the same breath, the compositor never does
+    // (weston answers nothing at all). Otherwise it would answer with a
+    // maximised size that a fixed size cannot take, and weston ends a
+    // program whose next frame is not that size. The request goes on Qt's
+    // own xdg_toplevel; asked twice, a compositor does it once.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    void* toplevel = native != nullptr ? native->nativeResourceForWindow("xdg_toplevel", window) : nullptr;
+    if (toplevel == nullptr || std::strcmp(wl_proxy_get_class(static_cast<wl_proxy*>(toplevel)), "xdg_toplevel") != 0)
+        return;
+    xdg_toplevel_unset_maximized(static_cast<xdg_toplevel*>(toplevel));
+#endif
 }
 
 void TForm::Loaded()

@@ -10,6 +10,9 @@
 //                minimise, maximise and close controls;
 //                "bsToolWindow": close control only, fixed size (no maximise);
 //                "bsSizeToolWin": as bsToolWindow, but resizable.
+//                Where Qt draws the frame itself (a Wayland compositor that
+//                draws none), it offers maximise on every window; a form
+//                whose style has none takes a maximise back at once.
 //                The style gives the controls of the frame, not the window's
 //                type: a box (KeepAbove, stacking.h) is a dialog, every other
 //                form a normal window that the taskbar, the pager and the
@@ -41,6 +44,7 @@
 class QApplication;
 class QCloseEvent;
 class QKeyEvent;
+class QWindow;
 class TWindowPlacement;
 class TWindowStack;
 
@@ -86,7 +90,10 @@ protected:
 
 private:
     void ApplyBorderStyle();
+    void KeepFrameState();
+    static void CancelMaximise(QWindow* window);
 
+    QPointer<QWindow> frameStateWindow_;
     bool frameApplied_ = false;
     bool visibleAtCreation_ = false;
 };
