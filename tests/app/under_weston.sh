@@ -3,8 +3,9 @@
 # QT_QPA_PLATFORM=wayland, on a private runtime folder and socket. Weston runs
 # in a window of a private Xvfb display (its x11 back end), which gives it a
 # seat with a keyboard and a pointer: its headless back end has none, and
-# without a seat a compositor gives no window the focus. Ends with the
-# command's exit code.
+# without a seat a compositor gives no window the focus. The Xvfb display is
+# passed on as WESTON_X_DISPLAY, so that a test can move weston's pointer
+# and click with the display's. Ends with the command's exit code.
 #
 #   under_weston.sh COMMAND [ARGUMENT...]
 set -u
@@ -35,6 +36,7 @@ for _ in $(seq 200); do
 done
 [ -S "$runtime/$socket" ] || { echo "FAIL: weston made no socket"; cat "$runtime/weston.log"; exit 1; }
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+export WESTON_X_DISPLAY=$DISPLAY
 unset DISPLAY
 # Under AddressSanitizer, whole call stacks: Mesa's EGL, which leaks as Qt's
 # Wayland plugin starts it, has no frame pointers to walk by.

@@ -1,8 +1,15 @@
 // The calculator under a real Wayland compositor (tests/app/under_weston.sh):
 // it starts and computes, and the exit box can always be brought back to
-// the front, where the compositor alone decides what is in front.
+// the front, where the compositor alone decides what is in front. Where the
+// compositor draws no frames, the maximise control of Qt's own frame leaves
+// the calculator, whose size is fixed, as it is.
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 #include "tests/numeric_locale.h"
@@ -11,6 +18,83 @@
 
 using fixture::Click;
 using fixture::Find;
+
+namespace {
+
+// Runs a tool on weston's X display (tests/app/under_weston.sh), through
+// which weston takes its pointer: weston's x11 back end moves its pointer by
+// the moves of the X display's pointer, each kept inside the output, so that
+// once both are put in the corner they agree.
+QByteArray OnWestonDisplay(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("WESTON_X_DISPLAY"));
+    process.setProcessEnvironment(environment);
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput() + ' ';  // not empty when it worked
+}
+bool Pointer(const QStringList& arguments) { return !OnWestonDisplay(QStringLiteral("xdotool"), arguments).isEmpty(); }
+bool PointerTo(QPoint to) { return Pointer({"mousemove", QString::number(to.x()), QString::number(to.y())}); }
+// What weston shows.
+QImage Screen() { return QImage::fromData(OnWestonDisplay(QStringLiteral("import"), {"-window", "root", "png:-"}).chopped(1)); }
+// What is drawn in that part of the screen, whatever its colours: which
+// pixels are darker than the part's mean. A frame's controls keep their
+// drawing whether the window is active or not.
+QList<bool> Drawing(const QImage& screen, const QRect& part)
+{
+    const QImage grey = screen.copy(part).convertToFormat(QImage::Format_Grayscale8);
+    long long sum = 0;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) sum += qGray(grey.pixel(x, y));
+    const long long pixels = qMax<long long>(1, 1LL * grey.width() * grey.height());
+    QList<bool> dark;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) dark.append(qGray(grey.pixel(x, y)) * pixels < sum);
+    return dark;
+}
+
+// What Qt hears of the pointer in the form: its coming in, and where in the
+// form it moved. Its window hears of every move, whichever control is under
+// the pointer.
+class PointerInForm : public QObject {
+public:
+    explicit PointerInForm(QWidget* form) { form->windowHandle()->installEventFilter(this); }
+
+    // Moves the pointer over a point of the screen and gives where in the
+    // form Qt saw it move, or (-1, -1). Weston tells of the pointer's coming
+    // into a window only as its coming, and may put quick moves together:
+    // the pointer comes to a pixel short of the point first, and makes the
+    // last pixel's move once Qt has heard of it.
+    QPoint MovedOver(QPoint to)
+    {
+        heard_ = false;
+        if (!PointerTo(to - QPoint(1, 1)) || !QTest::qWaitFor([this] { return heard_; }, 10000)) return {-1, -1};
+        at_ = {-1, -1};
+        if (!PointerTo(to)) return {-1, -1};
+        static_cast<void>(QTest::qWaitFor([this] { return at_ != QPoint(-1, -1); }, 10000));
+        return at_;
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::Enter) heard_ = true;
+        if (event->type() == QEvent::MouseMove) {
+            heard_ = true;
+            at_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+        }
+        return false;
+    }
+
+private:
+    bool heard_ = false;
+    QPoint at_{-1, -1};
+};
+
+}  // namespace
 
 class WaylandTest : public QObject {
     Q_OBJECT
@@ -56,6 +140,57 @@ private slots:
         QCOMPARE(boxes, 1);
         Click(ExitBox, "ExitNO");
         QVERIFY(!ExitBox->isVisible());
+    }
+
+    // Qt's own frame offers maximise on every window. Clicked on the
+    // calculator, whose size is fixed, it leaves the window as it was: its
+    // size, its place and a maximise control drawn as before (not as
+    // restore); and the compositor is left with nothing maximised, so that
+    // the calculator's next frame, drawn at its own size, is taken (weston
+    // ends a program whose frame is not the maximised size it was given).
+    void maximiseLeavesTheFixedSizeCalculatorAsItIs()
+    {
+        QWindow* window = FractionForm->windowHandle();
+        const QMargins frame = window->frameMargins();
+        if (frame.top() == 0) QSKIP("The compositor draws the frames; Qt draws none.");
+        QVERIFY2(qEnvironmentVariableIsSet("WESTON_X_DISPLAY"), "run this under tests/app/under_weston.sh");
+        const QSize size = FractionForm->size();
+        const QPoint middle(size.width() / 2, size.height() / 2);
+        // Where weston put the calculator: its client area holds the middle
+        // of the screen wherever weston puts it. A second move checks that
+        // weston's pointer goes where it is sent.
+        PointerInForm pointer(FractionForm);
+        const QPoint screenMiddle = FractionForm->screen()->geometry().center();
+        QVERIFY(PointerTo({0, 0}));
+        const QPoint seen = pointer.MovedOver(screenMiddle);
+        QVERIFY2(seen != QPoint(-1, -1), "Qt saw no move of weston's pointer");
+        const QPoint corner = screenMiddle - seen;
+        QCOMPARE(pointer.MovedOver(corner + middle), middle);
+
+        // Qt's frame: a title bar frame.top() high, and at its right, 8 px
+        // from the edge, close, maximise and minimise, 18 px wide with 5 px
+        // between.
+        const QRect maximise(corner + QPoint(size.width() + frame.right() - 8 - 18 - 5 - 18, -frame.top() + (frame.top() - 18) / 2),
+                             QSize(18, 18));
+        const QList<bool> before = Drawing(Screen(), maximise);
+        QVERIFY(before.contains(true) && before.contains(false));
+        QVERIFY(PointerTo(maximise.center()));
+        QSignalSpy asked(window, &QWindow::windowStateChanged);
+        QVERIFY(Pointer({"click", "1"}));
+        QTRY_VERIFY2(!asked.isEmpty(), "the click did not reach the maximise control");
+
+        // A frame of the calculator's own size, then a move of the pointer
+        // over it that weston reports back: weston has seen the frame by
+        // then, and would have ended the program over it.
+        FractionForm->repaint();
+        QCOMPARE(pointer.MovedOver(corner + middle), middle);
+
+        QCOMPARE(FractionForm->size(), size);
+        QCOMPARE(window->frameMargins(), frame);
+        QVERIFY(!window->windowStates().testFlag(Qt::WindowMaximized));
+        QVERIFY(!FractionForm->windowState().testFlag(Qt::WindowMaximized));
+        // The pointer stays in the window, away from the frame.
+        QTRY_VERIFY2(Drawing(Screen(), maximise) == before, "the maximise control is not drawn as it was, or not where it was");
     }
 };
 
