@@ -38,6 +38,8 @@ packages=(
   # more window managers the desktop tests place windows under, and the
   # X11 headers placement reads the docks' reserved strips through
   icewm fluxbox libxcb1-dev
+  # and Xfce's window manager (its settings server, xfconf, comes with it)
+  xfwm4
   # installing: desktop entry and metainfo checks, .deb building and checking,
   # the manual page
   desktop-file-utils appstream dpkg-dev file lintian groff-base

@@ -11,6 +11,9 @@
 # Each runs with a home of its own, made here, so that it reads no settings of
 # the person running the tests and writes none; its own panels and toolbars are
 # off, so that the free area of a monitor is what the test's docks leave.
+# xfwm4 reads its settings through xfconfd, which a session bus starts when
+# asked: it gets a bus of its own here, started with the same home (so that
+# xfconfd, the bus's child, reads and writes only there), ended with it.
 #
 # A window manager announces itself (_NET_SUPPORTING_WM_CHECK) at the start of
 # its own start-up. Requests that reach it before it is done may wait in its
@@ -20,7 +23,7 @@
 # which is a new event for it each time.
 
 start_window_manager() {
-  local name=$1 log=${2:-/dev/null} command=() probe_pid probe i
+  local name=$1 log=${2:-/dev/null} command=() probe_pid probe i own_bus= wm_env=()
   wm_home=$(mktemp -d)
   case $name in
     openbox)
@@ -37,6 +40,7 @@ start_window_manager() {
         "session.styleOverlay: $wm_home/.fluxbox/overlay" >"$wm_home/.fluxbox/init"
       command=(fluxbox -rc "$wm_home/.fluxbox/init") ;;
     xfwm4)
+      own_bus=1
       command=(xfwm4 --compositor=off --sm-client-disable) ;;
     mutter)
       # on the session bus the caller provides
@@ -49,7 +53,27 @@ start_window_manager() {
     echo "start_window_manager: $name is missing (scripts/setup.sh installs it)" >&2
     return 2
   }
-  HOME=$wm_home XDG_CONFIG_HOME=$wm_home/.config "${command[@]}" >"$log" 2>&1 &
+  if [ -n "$own_bus" ]; then
+    command -v dbus-daemon >/dev/null || {
+      echo "start_window_manager: dbus-daemon is missing (scripts/setup.sh installs it)" >&2
+      return 2
+    }
+    # Its caches and GTK's settings stay in its home too, and it asks no
+    # accessibility bus for one.
+    wm_env=(XDG_CACHE_HOME="$wm_home/.cache" XDG_DATA_HOME="$wm_home/.local/share"
+      GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1)
+    env HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/.config" "${wm_env[@]}" \
+      dbus-daemon --session --nofork --nopidfile --print-address=1 >"$wm_home/bus" 2>>"$log" &
+    wm_bus_pid=$!
+    local bus_deadline=$((SECONDS + ${WM_TIMEOUT:-30}))
+    until [ -s "$wm_home/bus" ]; do
+      kill -0 "$wm_bus_pid" 2>/dev/null && [ $SECONDS -lt $bus_deadline ] || return 1
+      sleep 0.05
+    done
+    wm_bus=$(sed -n 1p "$wm_home/bus")
+    wm_env+=(DBUS_SESSION_BUS_ADDRESS="$wm_bus")
+  fi
+  env HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/.config" "${wm_env[@]}" "${command[@]}" >"$log" 2>&1 &
   wm_pid=$!
 
   local deadline=$((SECONDS + ${WM_TIMEOUT:-30}))
@@ -98,6 +122,24 @@ stop_window_manager() {
     kill -KILL "$wm_pid" 2>/dev/null
     wait "$wm_pid" 2>/dev/null
     wm_pid=
+  fi
+  # Its bus, once what the bus started for it has ended: xfconfd writes
+  # the settings it holds into the home as it ends.
+  if [ -n "${wm_bus_pid:-}" ]; then
+    local settings
+    settings=$(dbus-send --bus="$wm_bus" --print-reply=literal --dest=org.freedesktop.DBus / \
+      org.freedesktop.DBus.GetConnectionUnixProcessID string:org.xfce.Xfconf 2>/dev/null | awk '{ print $NF }')
+    if [ -n "$settings" ]; then
+      kill "$settings" 2>/dev/null
+      # Not a child of ours: gone, or ended and waiting to be reaped.
+      for _ in $(seq 200); do
+        [ -e "/proc/$settings" ] && [[ $(cat "/proc/$settings/stat" 2>/dev/null) != *") Z "* ]] || break
+        sleep 0.05
+      done
+    fi
+    kill "$wm_bus_pid" 2>/dev/null
+    wait "$wm_bus_pid" 2>/dev/null
+    wm_bus_pid= wm_bus=
   fi
   [ -n "${wm_home:-}" ] && rm -rf "$wm_home"
   wm_home=
