@@ -50,6 +50,14 @@ taller_client_at_top= box_above_checked=1
 case $wm in
   icewm) taller_client_at_top=1 box_above_checked= ;;
 esac
+# xfwm4 knows the monitors through GTK, which counts a monitor of the X
+# server only where it has an output (Xvfb has one), unless none has: then it
+# takes the Xinerama heads, which the X server makes of the same monitors. So
+# under xfwm4 no monitor takes the output, and the output is turned off.
+first_output=screen
+case $wm in
+  xfwm4) first_output=none ;;
+esac
 
 scratch=$(mktemp -d)
 app_pid= dock_pids=() xvfb_pid=
@@ -141,6 +149,14 @@ placed_at() {
   fits() {
     if [ "$2" -gt "$4" ]; then within "$1" "$3"; else [ "$1" -ge "$3" ] && [ $(($1 + $2)) -le $(($3 + $4)) ]; fi
   }
+  # At a whole scale above 1 the program knows the frame's borders in its own
+  # pixels, each rounded (xfwm4's borders of 5 and 29 pixels are 2.5 and 14.5
+  # of them at 2): a frame it moved in from the area's right or bottom edge
+  # may stop short of that edge by up to the scale's pixels, whole inside.
+  local short=0
+  [[ ${monitor_scales[$n]} =~ ^[2-9]$ ]] && short=${monitor_scales[$n]}
+  # START at EXPECTED, or short of it where that was moved in from ASKED.
+  near() { within "$1" "$2" || { [ "$2" -lt "$3" ] && [ "$1" -lt "$2" ] && [ $(($2 - $1)) -le "$short" ]; }; }
   # A window manager that puts a taller window's client at the top.
   tall_at_top() {
     local top
@@ -151,8 +167,9 @@ placed_at() {
     read -r fx fy fw fh < <(frame "$id") || return 1
     read -r _ _ cw ch < <(client "$id") || return 1
     within "$cw" "$(scaled "$n" "$w")" && within "$ch" "$(scaled "$n" "$h")" || return 1
-    read -r ex ey < <(inside $((mx + $(scaled "$n" "$ox"))) $((my + $(scaled "$n" "$oy"))) "$fw" "$fh" "$ax" "$ay" "$aw" "$ah")
-    within "$fx" "$ex" && within "$fy" "$ey" && fits "$fx" "$fw" "$ax" "$aw" && fits "$fy" "$fh" "$ay" "$ah" ||
+    local asked_x=$((mx + $(scaled "$n" "$ox"))) asked_y=$((my + $(scaled "$n" "$oy")))
+    read -r ex ey < <(inside "$asked_x" "$asked_y" "$fw" "$fh" "$ax" "$ay" "$aw" "$ah")
+    near "$fx" "$ex" "$asked_x" && near "$fy" "$ey" "$asked_y" && fits "$fx" "$fw" "$ax" "$aw" && fits "$fy" "$fh" "$ay" "$ah" ||
       tall_at_top
   }
   # Anywhere inside, for a window opened on a monitor of another scale than
@@ -221,7 +238,7 @@ open_each() {
 }
 
 run_layout() {
-  local size monitors scale dock_list entry name geometry n=0 primary=0 output=screen
+  local size monitors scale dock_list entry name geometry n=0 primary=0 output=$first_output
   read -r -a fields <<<"$1"
   size=${fields[1]}
   dock_list=${fields[-1]}
@@ -246,6 +263,9 @@ run_layout() {
     output=none
     n=$((n + 1))
   done
+  if [ "$first_output" = none ]; then
+    xrandr --fb "$size" --output screen --off >/dev/null || { fail "xrandr --output screen --off"; return; }
+  fi
   local env=(QT_SCALE_FACTOR=1) factors=()
   IFS=';' read -r -a factors <<<"$scale"
   if [ ${#factors[@]} -gt 1 ]; then
