@@ -53,6 +53,7 @@ start_window_manager() {
     echo "start_window_manager: $name is missing (scripts/setup.sh installs it)" >&2
     return 2
   }
+  : >"$log"
   if [ -n "$own_bus" ]; then
     command -v dbus-daemon >/dev/null || {
       echo "start_window_manager: dbus-daemon is missing (scripts/setup.sh installs it)" >&2
@@ -73,7 +74,7 @@ start_window_manager() {
     wm_bus=$(sed -n 1p "$wm_home/bus")
     wm_env+=(DBUS_SESSION_BUS_ADDRESS="$wm_bus")
   fi
-  env HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/.config" "${wm_env[@]}" "${command[@]}" >"$log" 2>&1 &
+  env HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/.config" "${wm_env[@]}" "${command[@]}" >>"$log" 2>&1 &
   wm_pid=$!
 
   local deadline=$((SECONDS + ${WM_TIMEOUT:-30}))
