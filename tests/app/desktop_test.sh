@@ -54,9 +54,13 @@ esac
 # server only where it has an output (Xvfb has one), unless none has: then it
 # takes the Xinerama heads, which the X server makes of the same monitors. So
 # under xfwm4 no monitor takes the output, and the output is turned off.
-first_output=screen
+# Its borders of 5 and 29 pixels are 2.5 and 14.5 of the program's at scale
+# 2, each rounded up where the program sees them: a frame the program moved
+# in from the area's right or bottom edge stops short of it by up to the
+# scale's pixels there, whole inside.
+first_output=screen borders_rounded=
 case $wm in
-  xfwm4) first_output=none ;;
+  xfwm4) first_output=none borders_rounded=1 ;;
 esac
 
 scratch=$(mktemp -d)
@@ -149,12 +153,9 @@ placed_at() {
   fits() {
     if [ "$2" -gt "$4" ]; then within "$1" "$3"; else [ "$1" -ge "$3" ] && [ $(($1 + $2)) -le $(($3 + $4)) ]; fi
   }
-  # At a whole scale above 1 the program knows the frame's borders in its own
-  # pixels, each rounded (xfwm4's borders of 5 and 29 pixels are 2.5 and 14.5
-  # of them at 2): a frame it moved in from the area's right or bottom edge
-  # may stop short of that edge by up to the scale's pixels, whole inside.
+  # Short of the area's edge by up to this many pixels, where borders are rounded.
   local short=0
-  [[ ${monitor_scales[$n]} =~ ^[2-9]$ ]] && short=${monitor_scales[$n]}
+  [ -n "$borders_rounded" ] && [[ ${monitor_scales[$n]} =~ ^[2-9]$ ]] && short=${monitor_scales[$n]}
   # START at EXPECTED, or short of it where that was moved in from ASKED.
   near() { within "$1" "$2" || { [ "$2" -lt "$3" ] && [ "$1" -lt "$2" ] && [ $(($2 - $1)) -le "$short" ]; }; }
   # A window manager that puts a taller window's client at the top.
