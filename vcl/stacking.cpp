@@ -10,12 +10,111 @@
 
 #include <chrono>
 
+#ifdef FRACTION_X11
+#include <QAbstractNativeEventFilter>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
 namespace {
 
 // How long a compositor that offers activation is given to act on it.
 constexpr std::chrono::milliseconds kActivationWait{1000};
 
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+#ifdef FRACTION_X11
+// How long a window manager is given to let go of a window that is hidden
+// to be shown anew.
+constexpr std::chrono::milliseconds kWithdrawalWait{1000};
+
+bool OnX11() { return QGuiApplication::platformName().startsWith(QLatin1String("xcb")); }
+
+// Shows a hidden window again once the window manager has let go of it. A
+// window manager frames a window while it is mapped, and removes its
+// WM_STATE (or sets it to Withdrawn) once it has let go of it after an
+// unmap; the window is not the client's to map again before that (ICCCM
+// 4.1.4). Mapped again at once, it may stay unmapped: icewm loses such a
+// request, so the box stayed off the screen while the program counted it
+// as shown, and came back only with its owner, wherever that had been.
+class ShowOnceWithdrawn : public QObject, public QAbstractNativeEventFilter {
+public:
+    static void Start(QWidget* window)
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
+        if (c == nullptr) {
+            window->show();
+            return;
+        }
+        auto* wait = new ShowOnceWithdrawn(window, c);
+        if (wait->Withdrawn()) {
+            wait->Done();
+            return;
+        }
+        qGuiApp->installNativeEventFilter(wait);
+        QTimer::singleShot(kWithdrawalWait, wait, [wait] { wait->Done(); });
+    }
+
+    bool nativeEventFilter(const QByteArray& /*type*/, void* message, qintptr* /*result*/) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window == id_ && notify->atom == wmState_ && Withdrawn())
+            QTimer::singleShot(0, this, [this] { Done(); });
+        return false;
+    }
+
+private:
+    ShowOnceWithdrawn(QWidget* window, xcb_connection_t* c) : window_(window), c_(c), id_(xcb_window_t(window->winId()))
+    {
+        static const char name[] = "WM_STATE";
+        if (auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr)) {
+            wmState_ = reply->atom;
+            std::free(reply);
+        }
+    }
+
+    // Whether the window manager has let go of the window: it has no
+    // WM_STATE, or one of Withdrawn (0).
+    bool Withdrawn() const
+    {
+        auto* reply = xcb_get_property_reply(c_, xcb_get_property(c_, 0, id_, wmState_, wmState_, 0, 1), nullptr);
+        const bool withdrawn = reply == nullptr || reply->format != 32 || xcb_get_property_value_length(reply) < 4 ||
+                               *static_cast<const uint32_t*>(xcb_get_property_value(reply)) == 0;
+        std::free(reply);
+        return withdrawn;
+    }
+
+    void Done()
+    {
+        qGuiApp->removeNativeEventFilter(this);
+        if (window_ != nullptr && !window_->isVisible()) window_->show();
+        deleteLater();
+    }
+
+    QPointer<QWidget> window_;
+    xcb_connection_t* c_;
+    xcb_window_t id_;
+    xcb_atom_t wmState_ = XCB_ATOM_NONE;
+};
+#endif
+
+// Maps a window on screen anew: hidden, then shown once the window system
+// has let go of it.
+void ShowAnew(QWidget* window)
+{
+    window->hide();
+#ifdef FRACTION_X11
+    if (OnX11()) {
+        ShowOnceWithdrawn::Start(window);
+        return;
+    }
+#endif
+    window->show();
+}
 
 }  // namespace
 
@@ -98,9 +197,7 @@ void TWindowStack::StayAbove(QWidget* box, QWidget* owner, bool beingShown)
     // screen is mapped anew once the owner being shown now is.
     if (!beingShown) {
         QTimer::singleShot(0, box, [box] {
-            if (!box->isVisible()) return;
-            box->hide();
-            box->show();
+            if (box->isVisible()) ShowAnew(box);
         });
     }
 }
