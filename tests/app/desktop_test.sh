@@ -43,12 +43,10 @@ layouts=(
 
 # What a window manager decides itself, whatever the program asks:
 #   icewm  puts the client, not the frame, of a window taller than the free
-#          area at the area's top (its title bar above the area); and the
-#          author window, shown after the exit box, often above the box
-#          (which box stays above which is the stacking tests' to check).
-taller_client_at_top= box_above_checked=1
+#          area at the area's top (its title bar above the area).
+taller_client_at_top=
 case $wm in
-  icewm) taller_client_at_top=1 box_above_checked= ;;
+  icewm) taller_client_at_top=1 ;;
 esac
 # xfwm4 knows the monitors through GTK, which counts a monitor of the X
 # server only where it has an output (Xvfb has one), unless none has: then it
@@ -201,6 +199,15 @@ on_monitor() {
 }
 # A click at X,Y of the program's pixels in window ID on monitor N.
 click() { xdotool mousemove --window "$1" "$(scaled "$2" "$3")" "$(scaled "$2" "$4")" click 1; }
+# Whether window ID holds the X input focus, and is the active window where
+# the window manager names one (_NET_ACTIVE_WINDOW).
+focused() {
+  local active
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] || return 1
+  active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p' | cut -d, -f1)
+  [ -z "$active" ] || [ $((active)) -eq "$1" ]
+}
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 box_above_author() {
   local stacking top
   stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
@@ -218,6 +225,9 @@ open_each() {
   local where=
   [ "${monitor_scales[$n]}" = "$box_scale" ] || where=anywhere
   placed_at "$box" "$n" 322 276 146 95 $where || { fail "the exit box is not at its offset on monitor $n"; return 1; }
+  # A person answers it from the keyboard at once, the first time included.
+  eventually focused "$box" ||
+    { fail "the exit box on monitor $n does not have the focus (it is on $(xdotool getwindowfocus 2>/dev/null))"; return 1; }
   box_scale=${monitor_scales[$n]}
   click "$calc" "$n" 477 300                                    # the picture button
   author=$(window 'secret screen of the Author')
@@ -226,9 +236,9 @@ open_each() {
   [ "${monitor_scales[$n]}" = "$author_scale" ] || where=anywhere
   placed_at "$author" "$n" 75 75 580 346 $where || { fail "the author window is not at its offset on monitor $n"; return 1; }
   author_scale=${monitor_scales[$n]}
-  if [ -n "$box_above_checked" ]; then
-    eventually box_above_author || { fail "the exit box is below the author window"; return 1; }
-  fi
+  # Mapped anew above the author window, the box stays on screen.
+  eventually viewable "$box" || { fail "the exit box left the screen when the author window opened"; return 1; }
+  eventually box_above_author || { fail "the exit box is below the author window"; return 1; }
   click "$box" "$n" 102 65                                      # NO
   eventually gone '^Confirm Exit$' || { fail "NO did not close the exit box on monitor $n"; return 1; }
   click "$author" "$n" 529 292                                  # Return
