@@ -98,6 +98,12 @@ QScreen* ScreenOf(const QWidget* form)
 // gravity), from a frame Qt may not know yet or may still remember from
 // before the window was hidden; and some window managers mishandle static
 // gravity on mapping.
+//
+// A frame already on screen that goes along one axis only is asked to move
+// along that axis alone: icewm keeps a window's *client* inside the free area
+// whenever a request names the window's y, so a window taller than the area,
+// framed at the area's top, would be put with its client there and its title
+// bar above the screen when it is only moved sideways.
 void MoveFrameTo(QWidget* form, QPoint corner)
 {
     QWindow* window = form->windowHandle();
@@ -107,6 +113,27 @@ void MoveFrameTo(QWidget* form, QPoint corner)
     }
     // Showing the window makes Qt give it the widget's geometry, as a client's.
     if (!window->isVisible()) form->setGeometry(QRect(corner, form->size()));
+#ifdef FRACTION_X11
+    const QPoint now = window->frameGeometry().topLeft();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const QScreen* at = QGuiApplication::screenAt(corner) != nullptr ? QGuiApplication::screenAt(corner) : window->screen();
+    if (window->isVisible() && (now.x() == corner.x()) != (now.y() == corner.y()) && x11 != nullptr &&
+        x11->connection() != nullptr && at != nullptr) {
+        // In the window system's pixels of the screen the corner lies on, as
+        // Qt counts them: the screen's corner is the same, the offset from it
+        // scaled. With the north-west gravity the frame has been given, the
+        // window manager takes the place for the frame's.
+        const QPoint origin = at->geometry().topLeft();
+        const qreal ratio = at->devicePixelRatio();
+        const bool sideways = now.x() != corner.x();
+        const auto value = uint32_t(sideways ? origin.x() + qRound((corner.x() - origin.x()) * ratio)
+                                             : origin.y() + qRound((corner.y() - origin.y()) * ratio));
+        xcb_configure_window(x11->connection(), xcb_window_t(window->winId()),
+                             sideways ? XCB_CONFIG_WINDOW_X : XCB_CONFIG_WINDOW_Y, &value);
+        xcb_flush(x11->connection());
+        return;
+    }
+#endif
     window->setFramePosition(corner);
 }
 
