@@ -41,13 +41,6 @@ layouts=(
   "scales-2-and-1     3840x1200 *A:1920x1080+0+0 B:1920x1200+1920+0          2;1   -"
 )
 
-# What a window manager decides itself, whatever the program asks:
-#   icewm  puts the client, not the frame, of a window taller than the free
-#          area at the area's top (its title bar above the area).
-taller_client_at_top=
-case $wm in
-  icewm) taller_client_at_top=1 ;;
-esac
 # xfwm4 knows the monitors through GTK, which counts a monitor of the X
 # server only where it has an output (Xvfb has one), unless none has: then it
 # takes the Xinerama heads, which the X server makes of the same monitors. So
@@ -156,20 +149,13 @@ placed_at() {
   [ -n "$borders_rounded" ] && [[ ${monitor_scales[$n]} =~ ^[2-9]$ ]] && short=${monitor_scales[$n]}
   # START at EXPECTED, or short of it where that was moved in from ASKED.
   near() { within "$1" "$2" || { [ "$2" -lt "$3" ] && [ "$1" -lt "$2" ] && [ $(($2 - $1)) -le "$short" ]; }; }
-  # A window manager that puts a taller window's client at the top.
-  tall_at_top() {
-    local top
-    [ -n "$taller_client_at_top" ] && [ "$fh" -gt "$ah" ] || return 1
-    read -r _ top _ < <(client "$id") && within "$top" "$ay" && within "$fx" "$ex"
-  }
   check() {
     read -r fx fy fw fh < <(frame "$id") || return 1
     read -r _ _ cw ch < <(client "$id") || return 1
     within "$cw" "$(scaled "$n" "$w")" && within "$ch" "$(scaled "$n" "$h")" || return 1
     local asked_x=$((mx + $(scaled "$n" "$ox"))) asked_y=$((my + $(scaled "$n" "$oy")))
     read -r ex ey < <(inside "$asked_x" "$asked_y" "$fw" "$fh" "$ax" "$ay" "$aw" "$ah")
-    near "$fx" "$ex" "$asked_x" && near "$fy" "$ey" "$asked_y" && fits "$fx" "$fw" "$ax" "$aw" && fits "$fy" "$fh" "$ay" "$ah" ||
-      tall_at_top
+    near "$fx" "$ex" "$asked_x" && near "$fy" "$ey" "$asked_y" && fits "$fx" "$fw" "$ax" "$aw" && fits "$fy" "$fh" "$ay" "$ah"
   }
   # Anywhere inside, for a window opened on a monitor of another scale than
   # the one it was last on: there its frame may lie a border's width beside
