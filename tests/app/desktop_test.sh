@@ -5,10 +5,12 @@
 # window, where the window manager put its frame (the client's place less
 # _NET_FRAME_EXTENTS) is checked against its offset from the corner of the
 # monitor the person works on, kept inside that monitor's free area, title
-# bar included. On layouts of two monitors the calculator is then moved to
-# the second one: the exit box and the author window open there, the exit box
-# stays above the author window, and every window keeps its layout whole at
-# that monitor's scale (its controls are clicked at their places there).
+# bar included. The exit box opens with the focus, and EXIT clicked again
+# while it is open gives it the focus back; it stays on screen above the
+# author window. On layouts of two monitors the calculator is then moved to
+# the second one: the exit box and the author window open there, and every
+# window keeps its layout whole at that monitor's scale (its controls are
+# clicked at their places there).
 #
 #   desktop_test.sh PROGRAM DOCK WINDOW_MANAGER [LAYOUT...]
 set -u
@@ -214,6 +216,13 @@ open_each() {
   # A person answers it from the keyboard at once, the first time included.
   eventually focused "$box" ||
     { fail "the exit box on monitor $n does not have the focus (it is on $(xdotool getwindowfocus 2>/dev/null))"; return 1; }
+  # The person clicks the calculator, then EXIT again: the same box comes back with the focus.
+  click "$calc" "$n" 20 20
+  eventually focused "$calc" || { fail "a click on the calculator did not give it the focus"; return 1; }
+  click "$calc" "$n" 477 192                                    # EXIT
+  eventually focused "$box" ||
+    { fail "EXIT clicked again did not give the open exit box the focus (it is on $(xdotool getwindowfocus 2>/dev/null))"; return 1; }
+  [ "$(xdotool search --onlyvisible --name '^Confirm Exit$' | wc -l)" -eq 1 ] || { fail "EXIT clicked again opened another exit box"; return 1; }
   box_scale=${monitor_scales[$n]}
   click "$calc" "$n" 477 300                                    # the picture button
   author=$(window 'secret screen of the Author')
