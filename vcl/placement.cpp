@@ -355,9 +355,12 @@ bool TWindowPlacement::eventFilter(QObject* watched, QEvent* event)
             // size of minus one pixel, scaled too; a window manager that
             // keeps to the steps (fluxbox) computes its size from that
             // base, and makes a window 32767 pixels wide. From a base of
-            // nothing, the steps are whole.
-            if (QWindow* window = form->windowHandle(); window != nullptr && window->baseSize() != QSize(0, 0))
-                window->setBaseSize(QSize(0, 0));
+            // nothing, the steps are whole. A window of a fixed size counts
+            // its steps from that size: icewm gives a window a whole number
+            // of steps from its base, and made 801 pixels 800 at 1.5.
+            const QSize base = form->minimumSize() == form->maximumSize() ? form->minimumSize() : QSize(0, 0);
+            if (QWindow* window = form->windowHandle(); window != nullptr && window->baseSize() != base)
+                window->setBaseSize(base);
             Place(form);
             if (QWindow* window = form->windowHandle()) window->installEventFilter(this);
         }
