@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #ifdef FRACTION_X11
 #include <xcb/xcb.h>
@@ -32,6 +33,13 @@ const char* const kShown = "placementShown";          // how many times it was p
 const char* const kSize = "placementSize";            // its size in its own pixels
 const char* const kRatio = "placementRatio";          // the device pixel ratio that size was seen at
 const char* const kRestoring = "placementRestoring";  // its size is being given back
+const char* const kCheck = "placementCheck";          // the last check of its frame asked for
+
+// While a window manager frames a window, it moves and reparents it in
+// several steps, and Qt may see the frame at places it only passes through
+// (the root window's corner, on another monitor, at that monitor's ratio);
+// the frame is checked once the window has been still this long.
+const int kStillMs = 50;
 
 // A window manager that puts a window elsewhere each time it is moved in is
 // left to do so after this many moves.
@@ -232,10 +240,72 @@ QList<Reserved> ReservedStrips()
     return reserved;
 }
 
+// Where the window manager has put the window's frame, in the window
+// system's pixels, as the X server has it now: the client's place on the
+// root window widened by the frame extents the window manager gives it.
+// Nothing until the window manager has framed the window.
+std::optional<QRect> NativeFrame(const QWidget* form)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr || form->windowHandle() == nullptr) return std::nullopt;
+    xcb_connection_t* c = x11->connection();
+    const auto window = xcb_window_t(form->windowHandle()->winId());
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (screen == nullptr) return std::nullopt;
+    static const char name[] = "_NET_FRAME_EXTENTS";
+    const auto atomCookie = xcb_intern_atom(c, 1, uint16_t(sizeof name - 1), name);
+    const auto geometryCookie = xcb_get_geometry(c, window);
+    const auto placeCookie = xcb_translate_coordinates(c, window, screen->root, 0, 0);
+    Reply<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(c, atomCookie, nullptr)};
+    Reply<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, geometryCookie, nullptr)};
+    Reply<xcb_translate_coordinates_reply_t> place{xcb_translate_coordinates_reply(c, placeCookie, nullptr)};
+    if (!atom || atom->atom == XCB_ATOM_NONE || !geometry || !place) return std::nullopt;
+    Reply<xcb_get_property_reply_t> extents{
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr)};
+    if (!extents || extents->format != 32 || xcb_get_property_value_length(extents.get()) < 16) return std::nullopt;
+    // left, right, top, bottom
+    const auto* edge = static_cast<const uint32_t*>(xcb_get_property_value(extents.get()));
+    return QRect(place->dst_x - int(edge[0]), place->dst_y - int(edge[2]), geometry->width + int(edge[0] + edge[1]),
+                 geometry->height + int(edge[2] + edge[3]));
+}
+
+// Whether the window is on the screen: a window shown is mapped only once
+// the window manager has framed it.
+bool Mapped(const QWidget* form)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr || form->windowHandle() == nullptr) return false;
+    xcb_connection_t* c = x11->connection();
+    const auto cookie = xcb_get_window_attributes(c, xcb_window_t(form->windowHandle()->winId()));
+    Reply<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(c, cookie, nullptr)};
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
 
 #else
 QList<Reserved> ReservedStrips() { return {}; }
+std::optional<QRect> NativeFrame(const QWidget*) { return std::nullopt; }
+bool Mapped(const QWidget*) { return true; }
 #endif
+
+// A point of the program's on `screen`, in the window system's pixels, and
+// back; a screen's corner is the same in both.
+QPoint ToNative(const QScreen* screen, QPoint logical)
+{
+    const QPoint origin = screen->geometry().topLeft();
+    const qreal ratio = screen->devicePixelRatio();
+    return origin + QPoint(qRound((logical.x() - origin.x()) * ratio), qRound((logical.y() - origin.y()) * ratio));
+}
+// A rectangle of the window system's, as the smallest one of the program's
+// pixels holding it.
+QRect FromNative(const QScreen* screen, const QRect& native)
+{
+    const QPoint origin = screen->geometry().topLeft();
+    const qreal ratio = screen->devicePixelRatio();
+    const auto down = [&](int value, int from) { return from + int(std::floor((value - from) / ratio)); };
+    const auto up = [&](int value, int from) { return from + int(std::ceil((value - from) / ratio)); };
+    return QRect(QPoint(down(native.left(), origin.x()), down(native.top(), origin.y())),
+                 QPoint(up(native.right() + 1, origin.x()) - 1, up(native.bottom() + 1, origin.y()) - 1));
+}
 
 // Inside, at a screen's ratio. A window manager's frame is measured in the
 // window system's pixels; where the ratio is no whole number, its size in the
@@ -313,7 +383,7 @@ bool TWindowPlacement::eventFilter(QObject* watched, QEvent* event)
         auto* window = static_cast<QWindow*>(watched);
         if (event->type() == QEvent::Expose && window->isExposed())
             if (QWidget* form = QWidget::find(window->winId()); form != nullptr && form->property(kIntended).isValid()) {
-                if (Framed(form)) KeepInside(form);
+                if (Framed(form)) CheckSoon(form);
                 // What the window manager does in reply comes at once; a move
                 // after that is the person's, and stays.
                 const int shown = form->property(kShown).toInt();
@@ -371,7 +441,7 @@ bool TWindowPlacement::eventFilter(QObject* watched, QEvent* event)
         // The window manager has framed the window: keep its real frame
         // inside, where it was put. While it frames it, Qt may see the frame
         // at other places first.
-        if (form->property(kIntended).isValid() && Framed(form)) KeepInside(form);
+        if (form->property(kIntended).isValid() && Framed(form)) CheckSoon(form);
         if (form->isVisible()) KeepSize(form);
         break;
     case QEvent::ScreenChangeInternal:
@@ -405,19 +475,35 @@ void TWindowPlacement::Place(QWidget* shown)
     const QPoint corner = screen->geometry().topLeft() + offset;
     const QSize outer = shown->size().grownBy(FrameOf(shown));
     const QRect inside = InsideAt(QRect(corner, outer), FreeArea(screen), screen->devicePixelRatio());
-    MoveFrameTo(shown, inside.topLeft());
     // Checked again once the window manager has framed the window: Qt's
     // frame may be a guess, or the one the window had before it was hidden.
+    // Known before the window is moved: the move may take it to a screen of
+    // another ratio, and its size is given back there only once it is
+    // framed (KeepSize). Qt resizes a window with static gravity, so a
+    // resize before that asks for the client, not the frame, at the corner;
+    // and some window managers (openbox) then refuse to move the frame to
+    // where the client is, taking that for a client's mistake.
     shown->setProperty(kIntended, corner);
     shown->setProperty(kCorner, corner);
     shown->setProperty(kScreen, screen->name());
     shown->setProperty(kTries, 0);
     shown->setProperty(kShown, shown->property(kShown).toInt() + 1);
+    MoveFrameTo(shown, inside.topLeft());
     // Elsewhere the frame Qt knows now is the one the window gets.
     if (!OnX11()) {
         if (Framed(shown)) KeepInside(shown);
         shown->setProperty(kIntended, QVariant());
     }
+}
+
+void TWindowPlacement::CheckSoon(QWidget* form)
+{
+    const int check = form->property(kCheck).toInt() + 1;
+    form->setProperty(kCheck, check);
+    QTimer::singleShot(kStillMs, form, [this, form, check] {
+        if (form->property(kCheck).toInt() == check && form->property(kIntended).isValid() && form->isVisible())
+            KeepInside(form);
+    });
 }
 
 void TWindowPlacement::KeepInside(QWidget* form)
@@ -429,13 +515,20 @@ void TWindowPlacement::KeepInside(QWidget* form)
     const auto on = std::find_if(screens.begin(), screens.end(), [&](const QScreen* s) { return s->name() == name; });
     const QScreen* screen = on != screens.end() ? *on : ScreenOf(form);
     if (screen == nullptr) return;
-    const QRect frame = FrameGeometry(form);
+    // Not yet framed: Qt may still know the frame it had before it was
+    // hidden. Checked when it is (Expose).
+    if (OnX11() && !Mapped(form)) return;
+    // The frame as the window system has it, where it can say: Qt's is in
+    // the program's pixels, rounded from the window manager's borders, and
+    // may be one it saw while the window was being framed.
+    const std::optional<QRect> native = NativeFrame(form);
+    const QRect frame = native ? FromNative(screen, *native) : FrameGeometry(form);
     const QRect area = FreeArea(screen);
     const QRect inside = InsideAt(QRect(form->property(kIntended).toPoint(), frame.size()), area, screen->devicePixelRatio());
     // At a scale of no whole number, the window system's pixel nearest to a
     // point of the program's may lie a pixel beside it.
     const int slack = qFuzzyCompare(screen->devicePixelRatio(), std::round(screen->devicePixelRatio())) ? 0 : 1;
-    const QPoint off = frame.topLeft() - inside.topLeft();
+    const QPoint off = native ? native->topLeft() - ToNative(screen, inside.topLeft()) : frame.topLeft() - inside.topLeft();
     const bool whole = frame.width() > area.width() || (frame.left() >= area.left() && frame.right() <= area.right());
     const bool down = frame.height() > area.height() || (frame.top() >= area.top() && frame.bottom() <= area.bottom());
     if (std::abs(off.x()) <= slack && std::abs(off.y()) <= slack && whole && down) {

@@ -49,6 +49,7 @@ private:
     // The screen the person works on, for a form about to be shown.
     QScreen* ScreenFor(const QWidget* shown) const;
     void Place(QWidget* shown);
+    void CheckSoon(QWidget* form);
     void KeepInside(QWidget* form);
     static void KeepSize(QWidget* form);
     static void RestoreSize(QWidget* form, bool placing);
