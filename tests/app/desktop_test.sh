@@ -159,21 +159,7 @@ placed_at() {
     read -r ex ey < <(inside "$asked_x" "$asked_y" "$fw" "$fh" "$ax" "$ay" "$aw" "$ah")
     near "$fx" "$ex" "$asked_x" && near "$fy" "$ey" "$asked_y" && fits "$fx" "$fw" "$ax" "$aw" && fits "$fy" "$fh" "$ay" "$ah"
   }
-  # Anywhere inside, for a window opened on a monitor of another scale than
-  # the one it was last on: there its frame may lie a border's width beside
-  # its offset, and its size a pixel or two beside its layout's.
-  inside_only() {
-    read -r fx fy fw fh < <(frame "$id") || return 1
-    read -r _ _ cw ch < <(client "$id") || return 1
-    within "$cw" "$(scaled "$n" "$w")" && within "$ch" "$(scaled "$n" "$h")" &&
-      fits "$fx" "$fw" "$ax" "$aw" && fits "$fy" "$fh" "$ay" "$ah"
-  }
-  if [ "${7:-}" = anywhere ]; then
-    slack=$(scaled "$n" 2)
-    eventually inside_only && return 0
-  else
-    eventually check && return 0
-  fi
+  eventually check && return 0
   echo "  frame at $(frame "$id"), client $(client_size "$id"); expected frame corner $ex,$ey, client $(scaled "$n" "$w")x$(scaled "$n" "$h") (free area $ax,$ay ${aw}x$ah)"
   return 1
 }
@@ -210,9 +196,7 @@ open_each() {
   click "$calc" "$n" 477 192                                    # EXIT
   box=$(window '^Confirm Exit$')
   [ -n "$box" ] || { fail "the exit box did not appear on monitor $n"; return 1; }
-  local where=
-  [ "${monitor_scales[$n]}" = "$box_scale" ] || where=anywhere
-  placed_at "$box" "$n" 322 276 146 95 $where || { fail "the exit box is not at its offset on monitor $n"; return 1; }
+  placed_at "$box" "$n" 322 276 146 95 || { fail "the exit box is not at its offset on monitor $n"; return 1; }
   # A person answers it from the keyboard at once, the first time included.
   eventually focused "$box" ||
     { fail "the exit box on monitor $n does not have the focus (it is on $(xdotool getwindowfocus 2>/dev/null))"; return 1; }
@@ -223,14 +207,10 @@ open_each() {
   eventually focused "$box" ||
     { fail "EXIT clicked again did not give the open exit box the focus (it is on $(xdotool getwindowfocus 2>/dev/null))"; return 1; }
   [ "$(xdotool search --onlyvisible --name '^Confirm Exit$' | wc -l)" -eq 1 ] || { fail "EXIT clicked again opened another exit box"; return 1; }
-  box_scale=${monitor_scales[$n]}
   click "$calc" "$n" 477 300                                    # the picture button
   author=$(window 'secret screen of the Author')
   [ -n "$author" ] || { fail "the author window did not appear on monitor $n"; return 1; }
-  where=
-  [ "${monitor_scales[$n]}" = "$author_scale" ] || where=anywhere
-  placed_at "$author" "$n" 75 75 580 346 $where || { fail "the author window is not at its offset on monitor $n"; return 1; }
-  author_scale=${monitor_scales[$n]}
+  placed_at "$author" "$n" 75 75 580 346 || { fail "the author window is not at its offset on monitor $n"; return 1; }
   # Mapped anew above the author window, the box stays on screen.
   eventually viewable "$box" || { fail "the exit box left the screen when the author window opened"; return 1; }
   eventually box_above_author || { fail "the exit box is below the author window"; return 1; }
@@ -294,7 +274,6 @@ run_layout() {
   [ ${#docks[@]} -eq 0 ] || eventually xprop -root _NET_CLIENT_LIST | grep -q "$(sed -n 1p "$scratch/dock.out")" ||
     { fail "$wm did not take the dock"; return; }
 
-  box_scale=${monitor_scales[$primary]} author_scale=${monitor_scales[$primary]}
   env "${env[@]}" "$program" >"$scratch/app.log" 2>&1 &
   app_pid=$!
   calc=$(window '^Fraction Calculator ~')
