@@ -34,6 +34,7 @@ const char* const kSize = "placementSize";            // its size in its own pix
 const char* const kRatio = "placementRatio";          // the device pixel ratio that size was seen at
 const char* const kRestoring = "placementRestoring";  // its size is being given back
 const char* const kCheck = "placementCheck";          // the last check of its frame asked for
+const char* const kNear = "placementNear";            // it was in place, and is checked again after a resize
 
 // While a window manager frames a window, it moves and reparents it in
 // several steps, and Qt may see the frame at places it only passes through
@@ -487,6 +488,7 @@ void TWindowPlacement::Place(QWidget* shown)
     shown->setProperty(kCorner, corner);
     shown->setProperty(kScreen, screen->name());
     shown->setProperty(kTries, 0);
+    shown->setProperty(kNear, false);
     shown->setProperty(kShown, shown->property(kShown).toInt() + 1);
     MoveFrameTo(shown, inside.topLeft());
     // Elsewhere the frame Qt knows now is the one the window gets.
@@ -522,6 +524,22 @@ void TWindowPlacement::KeepInside(QWidget* form)
     // the program's pixels, rounded from the window manager's borders, and
     // may be one it saw while the window was being framed.
     const std::optional<QRect> native = NativeFrame(form);
+    // Qt turns the program's pixels into the window system's at the ratio
+    // of the screen it thinks the window is on. While the window manager
+    // frames the window, that may be another screen for a moment: then the
+    // window is looked at again soon. Where the window really is on a
+    // screen of another ratio, the window manager or the person put it
+    // there, and it stays.
+    if (const QScreen* seen = form->windowHandle() != nullptr ? form->windowHandle()->screen() : nullptr;
+        seen != nullptr && seen != screen && !qFuzzyCompare(seen->devicePixelRatio(), screen->devicePixelRatio())) {
+        if (native && NativeGeometry(seen).contains(native->center())) {
+            form->setProperty(kIntended, QVariant());
+            KeepSize(form);
+        } else {
+            CheckSoon(form);
+        }
+        return;
+    }
     const QRect frame = native ? FromNative(screen, *native) : FrameGeometry(form);
     const QRect area = FreeArea(screen);
     const QRect inside = InsideAt(QRect(form->property(kIntended).toPoint(), frame.size()), area, screen->devicePixelRatio());
@@ -539,6 +557,16 @@ void TWindowPlacement::KeepInside(QWidget* form)
              form->size() != form->property(kSize).toSize()) &&
             form->property(kTries).toInt() < kMostTries)
             RestoreSize(form, true);
+        return;
+    }
+    // Seen in place already, and checked again after its resize: only a
+    // move by the frame's borders is the resize's; one further is the
+    // person's, who took the window elsewhere meanwhile, and it stays.
+    if (const QMargins borders = FrameOf(form);
+        form->property(kNear).toBool() && (std::abs(frame.left() - inside.left()) > borders.left() + 1 ||
+                                           std::abs(frame.top() - inside.top()) > borders.top() + 1)) {
+        form->setProperty(kIntended, QVariant());
+        KeepSize(form);
         return;
     }
     const int tries = form->property(kTries).toInt();
@@ -588,7 +616,10 @@ void TWindowPlacement::RestoreSize(QWidget* form, bool placing)
         }
         // Resized there, a window's frame may move by its borders: the window
         // being placed is put back where it goes.
-        if (placing) form->setProperty(kIntended, form->property(kCorner));
+        if (placing) {
+            form->setProperty(kIntended, form->property(kCorner));
+            form->setProperty(kNear, true);
+        }
         // Qt may count the size of a window it saw on two screens in a row
         // at the other one's ratio, and take a resize for done: the window
         // system is told the size anew.
