@@ -296,16 +296,16 @@ QPoint ToNative(const QScreen* screen, QPoint logical)
     const qreal ratio = screen->devicePixelRatio();
     return origin + QPoint(qRound((logical.x() - origin.x()) * ratio), qRound((logical.y() - origin.y()) * ratio));
 }
-// A rectangle of the window system's, as the smallest one of the program's
-// pixels holding it.
+// A rectangle of the window system's in the program's pixels: its corner
+// rounded down, its size up, so that the size does not depend on where the
+// rectangle lies.
 QRect FromNative(const QScreen* screen, const QRect& native)
 {
     const QPoint origin = screen->geometry().topLeft();
     const qreal ratio = screen->devicePixelRatio();
     const auto down = [&](int value, int from) { return from + int(std::floor((value - from) / ratio)); };
-    const auto up = [&](int value, int from) { return from + int(std::ceil((value - from) / ratio)); };
-    return QRect(QPoint(down(native.left(), origin.x()), down(native.top(), origin.y())),
-                 QPoint(up(native.right() + 1, origin.x()) - 1, up(native.bottom() + 1, origin.y()) - 1));
+    const auto up = [&](int length) { return int(std::ceil(length / ratio)); };
+    return QRect(down(native.left(), origin.x()), down(native.top(), origin.y()), up(native.width()), up(native.height()));
 }
 
 // Inside, at a screen's ratio. A window manager's frame is measured in the
