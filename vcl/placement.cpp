@@ -288,24 +288,21 @@ std::optional<QRect> NativeFrame(const QWidget*) { return std::nullopt; }
 bool Mapped(const QWidget*) { return true; }
 #endif
 
-// A point of the program's on `screen`, in the window system's pixels, and
-// back; a screen's corner is the same in both.
+// A point of the program's on `screen`, in the window system's pixels; a
+// screen's corner is the same in both.
 QPoint ToNative(const QScreen* screen, QPoint logical)
 {
     const QPoint origin = screen->geometry().topLeft();
     const qreal ratio = screen->devicePixelRatio();
     return origin + QPoint(qRound((logical.x() - origin.x()) * ratio), qRound((logical.y() - origin.y()) * ratio));
 }
-// A rectangle of the window system's in the program's pixels: its corner
-// rounded down, its size up, so that the size does not depend on where the
-// rectangle lies.
-QRect FromNative(const QScreen* screen, const QRect& native)
+// A point of the window system's in the program's pixels, rounded down.
+QPoint FromNative(const QScreen* screen, QPoint native)
 {
     const QPoint origin = screen->geometry().topLeft();
     const qreal ratio = screen->devicePixelRatio();
     const auto down = [&](int value, int from) { return from + int(std::floor((value - from) / ratio)); };
-    const auto up = [&](int length) { return int(std::ceil(length / ratio)); };
-    return QRect(down(native.left(), origin.x()), down(native.top(), origin.y()), up(native.width()), up(native.height()));
+    return {down(native.x(), origin.x()), down(native.y(), origin.y())};
 }
 
 // Inside, at a screen's ratio. A window manager's frame is measured in the
@@ -540,7 +537,9 @@ void TWindowPlacement::KeepInside(QWidget* form)
         }
         return;
     }
-    const QRect frame = native ? FromNative(screen, *native) : FrameGeometry(form);
+    // Its size as Qt counts it: the client's, and the borders' each rounded
+    // to the program's pixels.
+    const QRect frame = native ? QRect(FromNative(screen, native->topLeft()), FrameGeometry(form).size()) : FrameGeometry(form);
     const QRect area = FreeArea(screen);
     const QRect inside = InsideAt(QRect(form->property(kIntended).toPoint(), frame.size()), area, screen->devicePixelRatio());
     // At a scale of no whole number, the window system's pixel nearest to a
