@@ -40,12 +40,12 @@ bool Pointer(const QStringList& arguments) { return !OnWestonDisplay(QStringLite
 bool PointerTo(QPoint to) { return Pointer({"mousemove", QString::number(to.x()), QString::number(to.y())}); }
 // What weston shows.
 QImage Screen() { return QImage::fromData(OnWestonDisplay(QStringLiteral("import"), {"-window", "root", "png:-"}).chopped(1)); }
-// What is drawn in that part of the screen, whatever its colours: which
-// pixels are darker than the part's mean. A frame's controls keep their
+// What is drawn in that area of the screen, whatever its colours: which
+// pixels are darker than the area's mean. A frame's controls keep their
 // drawing whether the window is active or not.
-QList<bool> Drawing(const QImage& screen, const QRect& part)
+QList<bool> Drawing(const QImage& screen, const QRect& area)
 {
-    const QImage grey = screen.copy(part).convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey = screen.copy(area).convertToFormat(QImage::Format_Grayscale8);
     long long sum = 0;
     for (int y = 0; y < grey.height(); ++y)
         for (int x = 0; x < grey.width(); ++x) sum += qGray(grey.pixel(x, y));
