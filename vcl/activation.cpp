@@ -21,10 +21,6 @@
 #include <vector>
 
 #include "xdg-activation-v1-client-protocol.h"
-#elif defined(FRACTION_WAYLAND)
-#include <wayland-client.h>
-
-#include <cstring>
 #endif
 
 namespace activation {
@@ -101,6 +97,23 @@ std::unique_ptr<TFollower> TFollower::instance_;
 
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
+// A seat's pointer or touch is given back with release from version 3 of
+// the seat on; a seat of an older version knows no such request.
+void LetGo(wl_pointer* pointer)
+{
+    if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
+        wl_pointer_release(pointer);
+    else
+        wl_pointer_destroy(pointer);
+}
+void LetGo(wl_touch* touch)
+{
+    if (wl_touch_get_version(touch) >= WL_TOUCH_RELEASE_SINCE_VERSION)
+        wl_touch_release(touch);
+    else
+        wl_touch_destroy(touch);
+}
+
 void* IntegrationResource(const char* name)
 {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
@@ -160,6 +173,7 @@ void TFollower::GlobalsKnown()
 
 bool TFollower::Offered()
 {
+    if (!globalsKnown_) Dispatch();
     if (!globalsKnown_) Roundtrip();
     return activation_ != nullptr;
 }
@@ -193,7 +207,7 @@ const wl_seat_listener TFollower::seatListener_ = {
             seat->pointer = wl_seat_get_pointer(wlSeat);
             wl_pointer_add_listener(seat->pointer, &pointerListener_, seat);
         } else if (!hasPointer && seat->pointer != nullptr) {
-            wl_pointer_release(seat->pointer);
+            LetGo(seat->pointer);
             seat->pointer = nullptr;
             seat->pointerWindow = nullptr;
         }
@@ -201,7 +215,7 @@ const wl_seat_listener TFollower::seatListener_ = {
             seat->touch = wl_seat_get_touch(wlSeat);
             wl_touch_add_listener(seat->touch, &touchListener_, seat);
         } else if (!hasTouch && seat->touch != nullptr) {
-            wl_touch_release(seat->touch);
+            LetGo(seat->touch);
             seat->touch = nullptr;
         }
     },
@@ -272,8 +286,8 @@ void TFollower::RemoveSeat(uint32_t name)
 
 void TFollower::DestroySeat(Seat& seat)
 {
-    if (seat.pointer != nullptr) wl_pointer_release(seat.pointer);
-    if (seat.touch != nullptr) wl_touch_release(seat.touch);
+    if (seat.pointer != nullptr) LetGo(seat.pointer);
+    if (seat.touch != nullptr) LetGo(seat.touch);
     wl_seat_destroy(seat.seat);
 }
 
@@ -296,9 +310,10 @@ QWindow* TFollower::WindowOf(wl_surface* surface)
 bool TFollower::Activate(QWindow* window)
 {
     if (!Offered()) return false;
-    // Every input event the compositor has sent so far: the press that led
-    // here among them.
-    if (!Roundtrip()) return false;
+    // The compositor sends a press to each pointer of the client before the
+    // release that ends the click, and the toolkit reads both from the one
+    // connection: the press that led here is on this queue by now.
+    Dispatch();
     wl_surface* target = SurfaceOf(window);
     wl_surface* pressedIn = SurfaceOf(press_.window);
     if (!press_.seen || target == nullptr || pressedIn == nullptr) return false;
@@ -327,39 +342,6 @@ void FollowPresses() { TFollower::Start(); }
 bool Offered() { return TFollower::Instance() != nullptr && TFollower::Instance()->Offered(); }
 
 bool Activate(QWindow* window) { return TFollower::Instance() != nullptr && TFollower::Instance()->Activate(window); }
-
-#elif defined(FRACTION_WAYLAND)
-
-// Built without the protocol's client code: the toolkit asks for activation
-// itself (with the serial of the last input event, which mutter refuses),
-// and this only tells whether the compositor offers it, asked once on a
-// connection of its own: a compositor lists the same globals to every
-// connection of a client.
-void FollowPresses() {}
-
-bool Offered()
-{
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
-    static const bool offered = [] {
-        wl_display* display = wl_display_connect(nullptr);
-        if (display == nullptr) return false;
-        bool found = false;
-        static const wl_registry_listener listener = {
-            [](void* data, wl_registry* /*registry*/, uint32_t /*name*/, const char* interface, uint32_t /*version*/) {
-                if (std::strcmp(interface, "xdg_activation_v1") == 0) *static_cast<bool*>(data) = true;
-            },
-            [](void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}};
-        wl_registry* registry = wl_display_get_registry(display);
-        wl_registry_add_listener(registry, &listener, &found);
-        if (wl_display_roundtrip(display) < 0) found = false;
-        wl_registry_destroy(registry);
-        wl_display_disconnect(display);
-        return found;
-    }();
-    return offered;
-}
-
-bool Activate(QWindow* /*window*/) { return false; }
 
 #else
 

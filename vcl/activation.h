@@ -11,8 +11,9 @@
 // toolkit's connection but on an event queue of its own, and asks for
 // activation with the serial of the latest press.
 //
-// Under X11, or where the program was built without the protocol's client
-// code, nothing here acts: Offered() is false and Activate() asks nothing.
+// Under X11, and where the program is built without Wayland (other systems
+// than Linux and the BSDs), nothing here acts: Offered() is false and
+// Activate() asks nothing.
 
 class QWindow;
 

@@ -28,6 +28,7 @@ const char* const kCorner = "placementCorner";        // where its frame goes, b
 const char* const kIntended = "placementIntended";    // the same, until its frame is seen in place
 const char* const kScreen = "placementScreen";        // the name of the screen it was put on
 const char* const kTries = "placementTries";          // moves made since, to put the frame there
+const char* const kWaits = "placementWaits";          // checks put off since, the window seen elsewhere
 const char* const kSettled = "placementSettled";      // where its frame was seen in place
 const char* const kShown = "placementShown";          // how many times it was placed
 const char* const kSize = "placementSize";            // its size in its own pixels
@@ -45,6 +46,9 @@ const int kStillMs = 50;
 // A window manager that puts a window elsewhere each time it is moved in is
 // left to do so after this many moves.
 const int kMostTries = 3;
+// A window seen on a screen of another ratio, and not really there, is
+// looked at again this many times at most (about two seconds).
+const int kMostWaits = 40;
 
 bool CompositorPlaces() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
@@ -485,6 +489,7 @@ void TWindowPlacement::Place(QWidget* shown)
     shown->setProperty(kCorner, corner);
     shown->setProperty(kScreen, screen->name());
     shown->setProperty(kTries, 0);
+    shown->setProperty(kWaits, 0);
     shown->setProperty(kNear, false);
     shown->setProperty(kShown, shown->property(kShown).toInt() + 1);
     MoveFrameTo(shown, inside.topLeft());
@@ -532,8 +537,11 @@ void TWindowPlacement::KeepInside(QWidget* form)
         if (native && NativeGeometry(seen).contains(native->center())) {
             form->setProperty(kIntended, QVariant());
             KeepSize(form);
-        } else {
+        } else if (const int waits = form->property(kWaits).toInt(); waits < kMostWaits) {
+            form->setProperty(kWaits, waits + 1);
             CheckSoon(form);
+        } else {
+            form->setProperty(kIntended, QVariant());
         }
         return;
     }
