@@ -15,13 +15,12 @@
 #   mutter_test.sh PROGRAM
 set -u
 program=$1
-for tool in Xvfb mutter dbus-run-session xdotool xprop xlogo xmessage; do
+for tool in Xvfb mutter xdotool xprop xlogo xmessage; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
-# A session bus of the test's own, as a desktop has one, which ends with it.
-if [ -z "${MUTTER_TEST_BUS:-}" ]; then
-  MUTTER_TEST_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
-fi
+# shellcheck source=../../scripts/session_bus.sh
+. "$(dirname "$0")/../../scripts/session_bus.sh"
+run_with_own_session_bus "$0" "$@"
 scratch=$(mktemp -d)
 chmod 700 "$scratch"
 # shellcheck source=../../scripts/xvfb.sh
