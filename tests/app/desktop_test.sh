@@ -26,6 +26,16 @@ done
 . "$here/../../scripts/xvfb.sh"
 # shellcheck source=../../scripts/window_manager.sh
 . "$here/../../scripts/window_manager.sh"
+# shellcheck source=../../scripts/layout.sh
+. "$here/../../scripts/layout.sh"
+ui=$here/../../ui
+read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+read -r picture_x picture_y < <(ui_centre "$ui/prog6.ui" BitBtn1) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+read -r no_x no_y < <(ui_centre "$ui/ExitForm.ui" ExitNO) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+read -r return_x return_y < <(ui_centre "$ui/AboutMe.ui" Return) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+read -r calc_w calc_h < <(ui_size "$ui/prog6.ui") || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+read -r box_w box_h < <(ui_size "$ui/ExitForm.ui") || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+read -r author_w author_h < <(ui_size "$ui/AboutMe.ui") || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
 
 # The layouts: name, the X screen's size, its monitors (NAME:WxH+X+Y, the
 # primary one marked *), Qt's scale (QT_SCALE_FACTOR, or one factor a
@@ -193,30 +203,30 @@ box_above_author() {
 # author window, whose Return brings the calculator back where it was.
 open_each() {
   local n=$1
-  click "$calc" "$n" 477 192                                    # EXIT
+  click "$calc" "$n" "$exit_x" "$exit_y"                                    # EXIT
   box=$(window '^Confirm Exit$')
   [ -n "$box" ] || { fail "the exit box did not appear on monitor $n"; return 1; }
-  placed_at "$box" "$n" 322 276 146 95 || { fail "the exit box is not at its offset on monitor $n"; return 1; }
+  placed_at "$box" "$n" 322 276 "$box_w" "$box_h" || { fail "the exit box is not at its offset on monitor $n"; return 1; }
   # A person answers it from the keyboard at once, the first time included.
   eventually focused "$box" ||
     { fail "the exit box on monitor $n does not have the focus (it is on $(xdotool getwindowfocus 2>/dev/null))"; return 1; }
   # The person clicks the calculator, then EXIT again: the same box comes back with the focus.
   click "$calc" "$n" 20 20
   eventually focused "$calc" || { fail "a click on the calculator did not give it the focus"; return 1; }
-  click "$calc" "$n" 477 192                                    # EXIT
+  click "$calc" "$n" "$exit_x" "$exit_y"                                    # EXIT
   eventually focused "$box" ||
     { fail "EXIT clicked again did not give the open exit box the focus (it is on $(xdotool getwindowfocus 2>/dev/null))"; return 1; }
   [ "$(xdotool search --onlyvisible --name '^Confirm Exit$' | wc -l)" -eq 1 ] || { fail "EXIT clicked again opened another exit box"; return 1; }
-  click "$calc" "$n" 477 300                                    # the picture button
+  click "$calc" "$n" "$picture_x" "$picture_y"                                    # the picture button
   author=$(window 'secret screen of the Author')
   [ -n "$author" ] || { fail "the author window did not appear on monitor $n"; return 1; }
-  placed_at "$author" "$n" 75 75 580 346 || { fail "the author window is not at its offset on monitor $n"; return 1; }
+  placed_at "$author" "$n" 75 75 "$author_w" "$author_h" || { fail "the author window is not at its offset on monitor $n"; return 1; }
   # Mapped anew above the author window, the box stays on screen.
   eventually viewable "$box" || { fail "the exit box left the screen when the author window opened"; return 1; }
   eventually box_above_author || { fail "the exit box is below the author window"; return 1; }
-  click "$box" "$n" 102 65                                      # NO
+  click "$box" "$n" "$no_x" "$no_y"                                      # NO
   eventually gone '^Confirm Exit$' || { fail "NO did not close the exit box on monitor $n"; return 1; }
-  click "$author" "$n" 529 292                                  # Return
+  click "$author" "$n" "$return_x" "$return_y"                                  # Return
   eventually gone 'secret screen of the Author' || { fail "Return did not close the author window"; return 1; }
   calc=$(window '^Fraction Calculator ~')
   [ -n "$calc" ] || { fail "the calculator did not come back"; return 1; }
@@ -278,9 +288,9 @@ run_layout() {
   app_pid=$!
   calc=$(window '^Fraction Calculator ~')
   [ -n "$calc" ] || { fail "the calculator window did not appear"; return; }
-  placed_at "$calc" "$primary" 100 50 534 484 || { fail "the calculator is not at its offset on the primary monitor"; return; }
+  placed_at "$calc" "$primary" 100 50 "$calc_w" "$calc_h" || { fail "the calculator is not at its offset on the primary monitor"; return; }
   open_each "$primary" || return
-  placed_at "$calc" "$primary" 100 50 534 484 || { fail "the calculator did not come back to its place"; return; }
+  placed_at "$calc" "$primary" 100 50 "$calc_w" "$calc_h" || { fail "the calculator did not come back to its place"; return; }
 
   [ ${#monitors[@]} -gt 1 ] || return
   # The person moves the calculator onto the other monitor, below any dock, and back.
@@ -296,8 +306,8 @@ run_layout() {
 }
 size_is() {
   local w h
-  read -r _ _ w h < <(client "$1") && [ $((w - $(scaled "$2" 534))) -ge -1 ] && [ $((w - $(scaled "$2" 534))) -le 1 ] &&
-    [ $((h - $(scaled "$2" 484))) -ge -1 ] && [ $((h - $(scaled "$2" 484))) -le 1 ]
+  read -r _ _ w h < <(client "$1") && [ $((w - $(scaled "$2" "$calc_w"))) -ge -1 ] && [ $((w - $(scaled "$2" "$calc_w"))) -le 1 ] &&
+    [ $((h - $(scaled "$2" "$calc_h"))) -ge -1 ] && [ $((h - $(scaled "$2" "$calc_h"))) -le 1 ]
 }
 
 for row in "${layouts[@]}"; do

@@ -27,6 +27,12 @@ chmod 700 "$scratch"
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 # shellcheck source=../../scripts/window_manager.sh
 . "$(dirname "$0")/../../scripts/window_manager.sh"
+# shellcheck source=../../scripts/layout.sh
+. "$(dirname "$0")/../../scripts/layout.sh"
+ui=$(dirname "$0")/../../ui
+read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+read -r picture_x picture_y < <(ui_centre "$ui/prog6.ui" BitBtn1) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+read -r no_x no_y < <(ui_centre "$ui/ExitForm.ui" ExitNO) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
 start_xvfb "$scratch/xvfb.log"
 app_pid= wm_pid= other_pid=
 cleanup() {
@@ -92,7 +98,7 @@ until_prop "$calc" _NET_WM_ALLOWED_ACTIONS '_NET_WM_ACTION_CLOSE' || fail "mutte
 xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$calc")" || fail "the calculator is not in the client list"
 grep -q 'Invalid WM_TRANSIENT_FOR' "$scratch/mutter.log" && fail "mutter found an invalid owner"
 
-click "$calc" 477 192                                     # EXIT
+click "$calc" "$exit_x" "$exit_y"                                     # EXIT
 box=$(window '^Confirm Exit$')
 [ -n "$box" ] || fail "the exit box did not appear"
 until_prop "$box" _NET_FRAME_EXTENTS '= [0-9]' || fail "mutter did not frame the exit box"
@@ -103,10 +109,10 @@ until_active "$box" || fail "the exit box did not take the focus when it opened"
 
 click "$calc" 20 200                                      # the calculator takes the focus back
 until_active "$calc" || fail "the calculator did not take the focus"
-click "$calc" 477 192                                     # EXIT again: the same box, with the focus
+click "$calc" "$exit_x" "$exit_y"                                     # EXIT again: the same box, with the focus
 until_active "$box" || fail "EXIT did not give the open exit box the focus"
 [ "$(xdotool search --onlyvisible --name '^Confirm Exit$' | wc -l)" = 1 ] || fail "a second exit box opened"
-click "$box" 102 65                                       # NO
+click "$box" "$no_x" "$no_y"                                       # NO
 
 # Another program in front; the taskbar's road brings the calculator back.
 xlogo -geometry 800x700+0+0 >/dev/null 2>&1 &
@@ -117,7 +123,7 @@ until_active "$other" || fail "the other program did not take the focus"
 xdotool windowactivate "$calc" 2>/dev/null
 until_active "$calc" || fail "the calculator could not be brought back in front of another program"
 
-click "$calc" 477 300                                     # picture button
+click "$calc" "$picture_x" "$picture_y"                                     # picture button
 author=$(window 'secret screen of the Author')
 [ -n "$author" ] || fail "the author window did not appear"
 until_prop "$author" _NET_FRAME_EXTENTS '= [0-9]' || fail "mutter did not frame the author window"

@@ -24,6 +24,10 @@ scratch=$(mktemp -d)
 chmod 700 "$scratch"
 # shellcheck source=../../scripts/xvfb.sh
 . "$(dirname "$0")/../../scripts/xvfb.sh"
+# shellcheck source=../../scripts/layout.sh
+. "$(dirname "$0")/../../scripts/layout.sh"
+ui=$(dirname "$0")/../../ui
+read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
 start_xvfb "$scratch/xvfb.log"
 app_pid= mutter_pid=
 cleanup() {
@@ -145,10 +149,10 @@ calc_x=$((400 - x)) calc_y=$((300 - y))
 # Qt draws the windows' frames itself here: a window's client area starts
 # 3 px in and 30 px down its surface.
 at_calc() { echo $((calc_x + 3 + $1)) $((calc_y + 30 + $2)); }
-read -r anchor_x anchor_y < <(at_calc 477 192)           # EXIT, only pointed at
+read -r anchor_x anchor_y < <(at_calc "$exit_x" "$exit_y")           # EXIT, only pointed at
 
 mark=$(lines)
-click_at $(at_calc 477 192)                               # EXIT
+click_at $(at_calc "$exit_x" "$exit_y")                               # EXIT
 box=$(until_focus_other "$mark" "$calc") || fail "the exit box did not open with the focus"
 
 # Where mutter put the box: the pointer goes over a grid finer than the box.
@@ -190,7 +194,7 @@ after "$mark" "wl_keyboard@[0-9]+\\.enter\\([0-9]+, wl_surface@$calc," >/dev/nul
   fail "the calculator did not take the focus"
 
 mark=$(lines)
-click_at $(at_calc 477 192)                               # EXIT again
+click_at $(at_calc "$exit_x" "$exit_y")                               # EXIT again
 line=$(after "$mark" "wl_keyboard@[0-9]+\\.enter\\([0-9]+, wl_surface@$box,|wl_surface@$box\\.destroy\\(") ||
   fail "EXIT did not give the open exit box the focus"
 case $line in

@@ -17,6 +17,12 @@ done
 scratch=$(mktemp -d)
 # shellcheck source=../../scripts/xvfb.sh
 . "$(dirname "$0")/../../scripts/xvfb.sh"
+# shellcheck source=../../scripts/layout.sh
+. "$(dirname "$0")/../../scripts/layout.sh"
+ui=$(dirname "$0")/../../ui
+read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+read -r picture_x picture_y < <(ui_centre "$ui/prog6.ui" BitBtn1) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+read -r return_x return_y < <(ui_centre "$ui/AboutMe.ui" Return) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
 start_xvfb "$scratch/xvfb.log"
 app_pid=
 cleanup() {
@@ -70,13 +76,13 @@ xdotool key Return
 gone '^Fraction Calculator$' || fail "the error box is still open"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended after the error box"
 
-click "$calc" 477 300                                     # picture button
+click "$calc" "$picture_x" "$picture_y"                                     # picture button
 author=$(window 'secret screen of the Author') || fail "the author window did not appear"
 gone '^Fraction Calculator ~' || fail "the calculator window stayed up beside the author window"
-click "$author" 529 292                                   # Fizzle
+click "$author" "$return_x" "$return_y"                                   # Fizzle
 calc=$(window '^Fraction Calculator ~') || fail "the calculator window did not come back"
 
-click "$calc" 477 192                                     # EXIT
+click "$calc" "$exit_x" "$exit_y"                                     # EXIT
 exitbox=$(window '^Confirm Exit$') || fail "the exit box did not appear"
 click "$exitbox" 39 65                                    # YES
 # wait returns once the program has ended; the time-out stops a program that does not.

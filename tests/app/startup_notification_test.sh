@@ -18,6 +18,10 @@ grep -qx 'StartupNotify=true' "$desktop_entry" || { echo "FAIL: the desktop entr
 scratch=$(mktemp -d)
 # shellcheck source=../../scripts/xvfb.sh
 . "$(dirname "$0")/../../scripts/xvfb.sh"
+# shellcheck source=../../scripts/layout.sh
+. "$(dirname "$0")/../../scripts/layout.sh"
+ui=$(dirname "$0")/../../ui
+read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
 start_xvfb "$scratch/xvfb.log"
 app_pid=
 listener_pid=
@@ -56,7 +60,7 @@ remove_line=$(grep -n "^message remove: ID=$id\$" "$scratch/seen" | head -n 1 | 
 [ "$remove_line" -gt "$map_line" ] || fail "the \"remove\" message came before the calculator window was shown"
 # Counted again once the program has shown a second window: a message sent
 # twice, or late, has arrived by then.
-xdotool mousemove --window "$calc" 477 192 click 1    # EXIT
+xdotool mousemove --window "$calc" "$exit_x" "$exit_y" click 1    # EXIT
 timeout 30 xdotool search --sync --onlyvisible --name '^Confirm Exit$' >/dev/null || fail "the exit box did not appear"
 [ "$(grep -c '^message ' "$scratch/seen")" -eq 1 ] || fail "more than the one \"remove\" message"
 echo "1 passed, 0 failed"

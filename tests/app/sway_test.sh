@@ -26,6 +26,11 @@ done
 [ -n "${SWAYSOCK:-}" ] || { echo "FAIL: run this under tests/app/under_sway.sh"; exit 1; }
 [ "$(swaymsg -t get_outputs -r | jq -r 'map("\(.name)=\(.scale)") | join(" ")')" = "X11-1=1 X11-2=2" ] ||
   { echo "FAIL: run this under_sway.sh --scale 1 --scale 2"; exit 1; }
+# shellcheck source=../../scripts/layout.sh
+. "$(dirname "$0")/../../scripts/layout.sh"
+ui=$(dirname "$0")/../../ui
+read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+read -r no_x no_y < <(ui_centre "$ui/ExitForm.ui" ExitNO) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
 scratch=$(mktemp -d)
 app_pid=
 cleanup() {
@@ -78,14 +83,14 @@ app_pid=$!
 calc='^Fraction Calculator ~' box='^Confirm Exit$'
 until_in_front "$calc" || fail "the calculator did not appear with the focus"
 
-click "$calc" 477 192                                     # EXIT
+click "$calc" "$exit_x" "$exit_y"                                     # EXIT
 until_in_front "$box" || fail "the exit box did not open in front with the focus"
 box_size=$(size "$box")
 
 click "$calc" 20 200                                      # the calculator
 until_in_front "$calc" || fail "the calculator did not take the focus"
 
-click "$calc" 477 192                                     # EXIT again
+click "$calc" "$exit_x" "$exit_y"                                     # EXIT again
 until_in_front "$box" || fail "EXIT did not bring the open exit box back in front with the focus"
 [ "$(floating | grep -Ec "$box")" = 1 ] || fail "a second exit box opened"
 
@@ -100,13 +105,13 @@ was=$(content "$box")
 [ "$was" != "$before" ] || fail "sway did not move the box"
 click "$calc" 20 200
 until_in_front "$calc" || fail "the calculator did not take the focus"
-click "$calc" 477 192                                     # EXIT
+click "$calc" "$exit_x" "$exit_y"                                     # EXIT
 for _ in $(seq 600); do focused | grep -Eq "$box" && break; sleep 0.05; done
 focused | grep -Eq "$box" || fail "EXIT did not give the box the focus through activation"
 [ "$(content "$box")" = "$was" ] || fail "the box moved from $was to $(content "$box"): it was shown anew"
 
 no() {
-  click "$box" 102 65                                     # NO
+  click "$box" "$no_x" "$no_y"                                     # NO
   for _ in $(seq 600); do floating | grep -Eq "$box" || break; sleep 0.05; done
   floating | grep -Eq "$box" && fail "NO did not put the box away"
 }
@@ -157,7 +162,7 @@ for move in "X11-2 2" "X11-1 1"; do
   done
   [ -n "$drawn" ] || fail "on $output the calculator is drawn $off apart from the first output, $pairs sharp pairs"
   [ "$(size "$calc")" = "$calc_size" ] || fail "on $output the calculator became $(size "$calc"), not $calc_size"
-  click "$calc" 477 192                                   # EXIT
+  click "$calc" "$exit_x" "$exit_y"                                   # EXIT
   until_in_front "$box" || fail "on $output EXIT did not open the exit box in front with the focus"
   [ "$(output_of "$box")" = "$output" ] || fail "the exit box opened on $(output_of "$box"), not $output"
   [ "$(size "$box")" = "$box_size" ] || fail "on $output the exit box is $(size "$box"), not $box_size"

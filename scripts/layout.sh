@@ -1,0 +1,32 @@
+# Sourced by the tests that click the program's windows or check their
+# sizes: what the layouts in ui/ say, so that a test follows a layout that
+# changes.
+#
+#   ui_rect FILE NAME    "X Y W H" of the widget NAME in the layout FILE (a
+#                        form's own rectangle has no corner: 0 0 W H)
+#   ui_centre FILE NAME  "X Y", the middle of that widget, where a click goes
+#   ui_size FILE         "W H" of the layout's form
+ui_rect() {
+  awk -v name="$2" '
+    /<widget / { inside = index($0, "name=\"" name "\"") > 0; next }
+    inside && /name="geometry"/ {
+      x = y = 0
+      if (match($0, /<x>-?[0-9]+<\/x>/)) x = substr($0, RSTART + 3, RLENGTH - 7)
+      if (match($0, /<y>-?[0-9]+<\/y>/)) y = substr($0, RSTART + 3, RLENGTH - 7)
+      match($0, /<width>[0-9]+<\/width>/); w = substr($0, RSTART + 7, RLENGTH - 15)
+      match($0, /<height>[0-9]+<\/height>/); h = substr($0, RSTART + 8, RLENGTH - 17)
+      print x, y, w, h; found = 1; exit
+    }
+    END { if (!found) exit 1 }' "$1"
+}
+ui_centre() {
+  local x y w h
+  read -r x y w h < <(ui_rect "$1" "$2") || return 1
+  echo "$((x + w / 2)) $((y + h / 2))"
+}
+ui_size() {
+  local w h
+  read -r _ _ w h < <(awk '/name="geometry"/ { print; exit }' "$1" |
+    sed -E 's/.*<width>([0-9]+)<\/width><height>([0-9]+)<\/height>.*/0 0 \1 \2/') || return 1
+  echo "$w $h"
+}
