@@ -171,6 +171,9 @@ placed_at() {
   }
   eventually check && return 0
   echo "  frame at $(frame "$id"), client $(client_size "$id"); expected frame corner $ex,$ey, client $(scaled "$n" "$w")x$(scaled "$n" "$h") (free area $ax,$ay ${aw}x$ah)"
+  # What the window manager made of the window, for a failure seen once only.
+  xprop -id "$id" _NET_FRAME_EXTENTS WM_STATE _NET_WM_STATE _MOTIF_WM_HINTS WM_NORMAL_HINTS 2>&1 | sed 's/^/    /'
+  [ -s "$scratch/wm.log" ] && { echo "  $wm wrote:"; tail -n 20 "$scratch/wm.log" | sed 's/^/    /'; }
   return 1
 }
 # Waits for window ID's frame to lie mostly on monitor N.
