@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string_view>
 #include <utility>
 
@@ -210,6 +211,8 @@ std::string Fraction::ToText() const
 {
     return std::to_string(numerator) + " / " + std::to_string(denominator);
 }
+
+void PrintTo(const Fraction& fraction, std::ostream* out) { *out << fraction.ToText(); }
 
 long double Fraction::ToDecimal() const
 {

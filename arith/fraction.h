@@ -9,6 +9,7 @@
 // error.
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "vcl/sysutils.h"
@@ -62,4 +63,8 @@ public:
     Fraction operator/(Fraction right) const;
 
     friend constexpr bool operator==(const Fraction&, const Fraction&) = default;
+
+    // Writes ToText to `out`: how GoogleTest, which looks this name up
+    // beside the type, shows a fraction in a failure, rather than its bytes.
+    friend void PrintTo(const Fraction& fraction, std::ostream* out);
 };

@@ -238,6 +238,12 @@ class ToTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(ToTextTest, BlankOnEachSideOfTheSlash) { EXPECT_EQ(GetParam().value.ToText(), GetParam().text); }
 
+// A failing comparison of fractions shows them as text.
+TEST_P(ToTextTest, TestOutputShowsTheSameText)
+{
+    EXPECT_EQ(testing::PrintToString(GetParam().value), GetParam().text);
+}
+
 INSTANTIATE_TEST_SUITE_P(Values, ToTextTest,
                          testing::Values(TextCase{"FiveSixths", {5, 6}, "5 / 6"},
                                          TextCase{"NegativeDenominator", {1, -2}, "1 / -2"},
