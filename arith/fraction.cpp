@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 namespace {
 

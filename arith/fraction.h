@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 // A text that is not a fraction. The message quotes the text, then gives
 // the reason; Reason() alone is the part after the quote (" is not a

@@ -1,6 +1,7 @@
 #include "ui/operations.h"
 
-#include "vcl/sysutils.h"
+#include "arith/decimal.h"
+#include "arith/errors.h"
 
 namespace {
 

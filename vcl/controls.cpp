@@ -18,7 +18,7 @@
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
 #include "vcl/programtext.h"
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 namespace {
 

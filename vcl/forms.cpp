@@ -21,7 +21,7 @@
 #include "vcl/graphics.h"
 #include "vcl/placement.h"
 #include "vcl/stacking.h"
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/raised_message.h"
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 namespace {
 

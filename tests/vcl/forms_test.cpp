@@ -16,7 +16,7 @@
 #include "vcl/controls.h"
 #include "vcl/programtext.h"
 #include "vcl/forms.h"
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 namespace {
 
