@@ -128,7 +128,7 @@ void TForm::Loaded()
     // are fixed too.
     if (palette().isBrushSet(QPalette::Active, QPalette::Window)) UseClassicPalette(this);
     // A hidden form settles its label sizes when it is first shown
-    // (DeferredUntilShown in startup.h).
+    // (DeferredUntilShown in graphics.cpp).
     if (visibleAtCreation_) ensurePolished();
 }
 
