@@ -211,12 +211,6 @@ std::string Fraction::ToText() const
     return std::to_string(numerator) + " / " + std::to_string(denominator);
 }
 
-long double Fraction::ToDecimal() const
-{
-    if (denominator == 0) throw EZeroDivide("Floating point division by zero");
-    return static_cast<long double>(numerator) / static_cast<long double>(denominator);
-}
-
 Fraction Fraction::operator+(Fraction right) const
 {
     return Reduced(Sum(Product(numerator, right.denominator), Product(denominator, right.numerator)),

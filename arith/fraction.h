@@ -49,10 +49,6 @@ public:
     // "numerator / denominator", such as "5 / 6" or "1 / -2".
     std::string ToText() const;
 
-    // numerator divided by denominator; throws EZeroDivide on a zero
-    // denominator.
-    long double ToDecimal() const;
-
     // The object is the left operand. The exact result is reduced and then
     // returned; EIntOverflow is thrown when a reduced member does not fit in
     // 32 bits. Dividing by a non-zero numerator over zero throws EZeroDivide.

@@ -287,8 +287,6 @@ void TEdit::SetText(const std::string& text)
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) { UseLayoutProperties(this); }
 
-std::string TStatusBar::SimpleText() const { return FromQt(currentMessage()); }
-
 void TStatusBar::SetSimpleText(const std::string& text)
 {
     const QString message = ToQt(text);

@@ -178,13 +178,13 @@ private slots:
     void answerBoxIsReadOnlyAndDecimalBoxIsNot()
     {
         TEdit* answer = Box("AnswerBox");
-        QVERIFY(answer->ReadOnly());
+        QVERIFY(answer->isReadOnly());
         QCOMPARE(answer->cursor().shape(), Qt::ForbiddenCursor);
         QTest::keyClicks(answer, "12");
         QCOMPARE(answer->text(), QString());
 
         TEdit* decimal = Box("floatBox");
-        QVERIFY(!decimal->ReadOnly());
+        QVERIFY(!decimal->isReadOnly());
         QTest::keyClicks(decimal, "12");
         QCOMPARE(decimal->text(), QStringLiteral("12"));
         Type("LeftBox", "1/2");
