@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 namespace {
 
@@ -213,12 +213,6 @@ std::string Fraction::ToText() const
 }
 
 void PrintTo(const Fraction& fraction, std::ostream* out) { *out << fraction.ToText(); }
-
-long double Fraction::ToDecimal() const
-{
-    if (denominator == 0) throw EZeroDivide("Floating point division by zero");
-    return static_cast<long double>(numerator) / static_cast<long double>(denominator);
-}
 
 Fraction Fraction::operator+(Fraction right) const
 {
