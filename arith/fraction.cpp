@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <ostream>
 #include <string_view>
 #include <utility>
 
@@ -211,8 +210,6 @@ std::string Fraction::ToText() const
 {
     return std::to_string(numerator) + " / " + std::to_string(denominator);
 }
-
-void PrintTo(const Fraction& fraction, std::ostream* out) { *out << fraction.ToText(); }
 
 Fraction Fraction::operator+(Fraction right) const
 {

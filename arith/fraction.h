@@ -9,7 +9,6 @@
 // error.
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 
 #include "arith/errors.h"
@@ -59,8 +58,4 @@ public:
     Fraction operator/(Fraction right) const;
 
     friend constexpr bool operator==(const Fraction&, const Fraction&) = default;
-
-    // Writes ToText to `out`: how GoogleTest, which looks this name up
-    // beside the type, shows a fraction in a failure, rather than its bytes.
-    friend void PrintTo(const Fraction& fraction, std::ostream* out);
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fraction_print.h"
 #include "tests/operations_table.h"
 #include "tests/named_case.h"
 #include "tests/raised_message.h"
