@@ -45,6 +45,7 @@ FormUpdate OperationRequest(Calculator& calculator, Operation operation, const F
         try {
             Run(calculator, operation, R, L);  // right text first
         } catch (const EOperandText& error) {
+            update.refused = error.Which();
             const FractionBox& box = error.Which() == Operand::Right ? right : left;
             throw EConvertError(box.caption + " " + box.quoted + error.Reason());
         }

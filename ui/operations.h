@@ -28,6 +28,8 @@ struct FormUpdate {
     std::optional<std::string> answer;
     std::optional<std::string> status;
     std::exception_ptr error;
+    // The box whose text `error` refuses, when it refuses one.
+    std::optional<Operand> refused;
 };
 
 // One operation click on the given boxes. Sets exactly one status message;

@@ -4,9 +4,12 @@
 #include <QCloseEvent>
 #include <QDynamicPropertyChangeEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
+
+#include <utility>
 
 #ifdef FRACTION_WAYLAND_TOPLEVEL
 #include <qpa/qplatformnativeinterface.h>
@@ -45,6 +48,8 @@ void TForm::Hide() { hide(); }
 
 void TForm::Show()
 {
+    // Qt shows the focus mark only once a key has moved the focus in a window.
+    if (property("KeepAbove").toBool()) setAttribute(Qt::WA_KeyboardFocusChange);
     if (isVisible())
         TWindowStack::BringToFront(this);
     else
@@ -239,6 +244,7 @@ void TApplication::Dispatch(const std::function<void()>& handler) noexcept
 {
     try {
         handler();
+        focusAfterError_ = nullptr;
     } catch (const std::exception& error) {
         HandleException(error);
     } catch (...) {
@@ -256,8 +262,11 @@ void TApplication::Dispatch(const TNotifyEvent& event, TObject* sender) noexcept
     reportingFor_ = outer;
 }
 
+void TApplication::FocusAfterError(QWidget* control) { focusAfterError_ = control; }
+
 void TApplication::HandleException(const std::exception& error) noexcept
 {
+    const QPointer<QWidget> focus = std::exchange(focusAfterError_, nullptr);
     try {
         if (OnException)
             OnException(error);
@@ -265,6 +274,12 @@ void TApplication::HandleException(const std::exception& error) noexcept
             ShowException(error);
     } catch (...) {
         // Nothing is left to report with; the event loop must carry on.
+    }
+    if (focus != nullptr && focus->isVisible()) {
+        // Given to the control's window too, where it comes back to once the
+        // error box has gone.
+        focus->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(focus.data())) edit->selectAll();
     }
 }
 
