@@ -48,12 +48,13 @@ void TForm::Hide() { hide(); }
 
 void TForm::Show()
 {
-    // Qt shows the focus mark only once a key has moved the focus in a window.
-    if (property("KeepAbove").toBool()) setAttribute(Qt::WA_KeyboardFocusChange);
     if (isVisible())
         TWindowStack::BringToFront(this);
     else
         show();
+    // Qt shows the focus mark only once a key has moved the focus in a
+    // window, and forgets that a window had one when it is shown.
+    if (property("KeepAbove").toBool()) setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TForm::ApplyBorderStyle()
