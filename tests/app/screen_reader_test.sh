@@ -86,7 +86,7 @@ fail() {
   echo "--- what Orca said last:"
   said_since 0 | tail -n 25
   echo "--- the program's output:"
-  tail -n 20 "$scratch/app.log" 2>/dev/null
+  grep -v keyEventError "$scratch/app.log" 2>/dev/null | tail -n 80
   exit 1
 }
 
@@ -177,7 +177,10 @@ not_said() {
 
 hear "Screen reader on"
 echo "Orca is on."
-"$program" >"$scratch/app.log" 2>&1 &
+# Under AddressSanitizer, the stacks of the toolkit's own allocations are
+# whole only when unwound the slow way (Qt is built without frame pointers),
+# and .ci/lsan.supp needs them whole to tell Qt's own leaks.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" "$program" >"$scratch/app.log" 2>&1 &
 app_pid=$!
 echo "started the calculator:"
 hear "Fraction Calculator ~ Created by Quenlor Zentherby" "Addition push button"
