@@ -14,7 +14,7 @@ QPointer<TFractionForm> FractionForm;
 
 namespace {
 
-// The one calculator of the program, shared by the four operation buttons.
+// The one calculator of the program, shared by the operation buttons.
 Calculator calculator;
 
 }  // namespace
@@ -25,10 +25,11 @@ TFractionForm::TFractionForm(QWidget* parent) : TForm(parent), ui(std::make_uniq
 
     // Events and their handlers.
     Bind(OnCreate, &TFractionForm::FormCreate);
-    Bind(ui->AddButton->OnClick, &TFractionForm::AddButtonClick);
-    Bind(ui->SubButton->OnClick, &TFractionForm::SubButtonClick);
-    Bind(ui->MultButton->OnClick, &TFractionForm::MultButtonClick);
-    Bind(ui->DivButton->OnClick, &TFractionForm::DivButtonClick);
+    for (const OperationEntry& entry : kOperationTable) {
+        auto* button = findChild<TButton*>(QLatin1String(entry.button));
+        if (button == nullptr) qFatal("the calculator window's layout has no button %s", entry.button);
+        button->OnClick = [this, operation = entry.operation](TObject* /*Sender*/) { RunOperation(operation); };
+    }
     Bind(ui->ClearButton->OnClick, &TFractionForm::ClearButtonClick);
     Bind(ui->BitBtn1->OnClick, &TFractionForm::BitBtn1Click);
     Bind(ui->ExitButton->OnClick, &TFractionForm::ExitButtonClick);
@@ -44,10 +45,6 @@ void TFractionForm::FormCreate(TObject* /*Sender*/)
     ui->RightBox->SetText("");
 }
 
-void TFractionForm::AddButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Add); }
-void TFractionForm::SubButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Subtract); }
-void TFractionForm::MultButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Multiply); }
-void TFractionForm::DivButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Divide); }
 void TFractionForm::ClearButtonClick(TObject* /*Sender*/) { Display(ClearRequest()); }
 
 void TFractionForm::BitBtn1Click(TObject* /*Sender*/)
@@ -83,12 +80,17 @@ void TFractionForm::Display(const FormUpdate& update)
     if (update.answer) ui->AnswerBox->SetText(*update.answer);
     if (update.error) {
         // The error box is what is heard; a refused text is put right in its box.
-        if (update.refused) Application->FocusAfterError(*update.refused == Operand::Left ? ui->LeftBox : ui->RightBox);
-        std::rethrow_exception(update.error);
+        try {
+            std::rethrow_exception(update.error);
+        } catch (const EOperandText& refused) {
+            Application->FocusAfterError(refused.Which() == Operand::Left ? ui->LeftBox : ui->RightBox);
+            throw;
+        }
     }
     // Heard wherever the focus is: the status line, and the answer with its
     // decimal when there is one.
     const std::string answer = ui->AnswerBox->text().toStdString();
     const std::string decimal = ui->floatBox->text().toStdString();
-    Announce(this, ui->ErrorBar->SimpleText(), answer.empty() || decimal.empty() ? answer : answer + ", " + decimal);
+    Announce(this, ui->ErrorBar->currentMessage().toStdString(),
+             answer.empty() || decimal.empty() ? answer : answer + ", " + decimal);
 }
