@@ -4,8 +4,11 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "vcl/controls.h"
 #include "vcl/forms.h"
@@ -52,6 +55,77 @@ public:
     int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
 };
 
+// Every form made after the main form, the main form being the first.
+bool IsDialog(const QWidget* form) { return Application->MainForm() != nullptr && Application->MainForm() != form; }
+
+// A label of a dialog that names no control is a line of the dialog's text.
+bool IsPageText(const QLabel* label)
+{
+    const QWidget* form = label->parentWidget();
+    return form != nullptr && form->inherits("TForm") && IsDialog(form) && label->buddy() == nullptr &&
+           !label->property("Decorative").toBool();
+}
+
+// A line of a dialog's text: a paragraph, not a label, since Orca takes a
+// dialog's short labels for the names of controls and leaves them out of the
+// dialog's text (the author's name, two words). The dialog's description
+// holds all its lines.
+class PageTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit PageTextAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::Paragraph) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? Label()->text() : QAccessibleWidget::text(t);
+    }
+
+    // QAccessibleTextInterface: a text that can be read, not selected.
+    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+    void removeSelection(int /*selectionIndex*/) override {}
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (startOffset > endOffset) return {};
+        return Label()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Label()->text().size()); }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        const int count = characterCount();
+        *startOffset = offset < 0 || offset > count ? -1 : 0;
+        *endOffset = offset < 0 || offset > count ? -1 : count;
+        return {};
+    }
+    QRect characterRect(int offset) const override
+    {
+        const QString shown = Label()->text();
+        if (offset < 0 || offset >= shown.size()) return {};
+        const QFontMetrics metrics(Label()->font());
+        const QRect line = Label()->contentsRect();
+        QRect rect(line.left() + metrics.horizontalAdvance(shown.left(offset)), line.top(),
+                   metrics.horizontalAdvance(shown.mid(offset, 1)), line.height());
+        rect.moveTo(Label()->mapToGlobal(rect.topLeft()));
+        return rect;
+    }
+    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+
+private:
+    QLabel* Label() const { return static_cast<QLabel*>(widget()); }
+};
+
 class FormAccessible : public QAccessibleWidget {
 public:
     explicit FormAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
@@ -60,7 +134,24 @@ public:
     // is its controls'.
     QAccessible::Role role() const override
     {
-        return Application->MainForm() == widget() ? QAccessible::Window : QAccessible::Dialog;
+        return IsDialog(widget()) ? QAccessible::Dialog : QAccessible::Window;
+    }
+
+    // A dialog's text, its lines in reading order; Orca reads it after the
+    // title, as a dialog opens.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Description || role() != QAccessible::Dialog) return QAccessibleWidget::text(t);
+        QList<const QLabel*> lines;
+        for (QObject* object : Read())
+            if (auto* label = qobject_cast<const QLabel*>(object); label != nullptr && IsPageText(label))
+                lines.append(label);
+        std::stable_sort(lines.begin(), lines.end(), [](const QLabel* a, const QLabel* b) {
+            return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+        });
+        QStringList text;
+        for (const QLabel* line : lines) text << line->text();
+        return text.join(QLatin1Char(' '));
     }
 
     int childCount() const override { return static_cast<int>(Read().size()); }
@@ -221,6 +312,8 @@ QAccessibleInterface* FormAccessibleFactory(const QString& className, QObject* o
     if (object == nullptr) return nullptr;
     if (className == QLatin1String("TEdit")) return new EditAccessible(static_cast<TEdit*>(object));
     if (className == QLatin1String("TForm")) return new FormAccessible(static_cast<QWidget*>(object));
+    if (className == QLatin1String("TLabel") && IsPageText(static_cast<QLabel*>(object)))
+        return new PageTextAccessible(static_cast<QLabel*>(object));
     if (auto* announcement = dynamic_cast<Announcement*>(object)) return new AnnouncementAccessible(announcement);
     return nullptr;
 }

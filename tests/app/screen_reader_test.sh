@@ -249,8 +249,8 @@ step space "Confirm Exit dialog" "Are you Sure?" "YES push button"
 step Escape "EXIT push button"
 echo "the author window, its text, and Escape:"
 step shift+Tab "About Me! push button"
-step space "You have reached the secret screen of the Author!" "Enjoying the unique experience" \
-  "* Loves his family without measure." "Fizzle push button"
+step space "You have reached the secret screen of the Author!" "Quenlor   Zentherby Enjoying the unique experience" \
+  "* Loves his family without measure. ((( Fraction Calculator finished on November 19th, 1998 )))" "Fizzle push button"
 step Escape "Fraction Calculator ~ Created by Quenlor Zentherby" "About Me! push button"
 echo "EXIT and YES end the program:"
 step Tab "EXIT push button"

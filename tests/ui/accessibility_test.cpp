@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -164,11 +165,24 @@ private slots:
             QCOMPARE(window->role(), QAccessible::Dialog);
             QCOMPARE(window->text(QAccessible::Name), form->windowTitle());
         }
-        QAccessibleInterface* box = Accessible(ExitBox);
-        QStringList labels;
-        for (int i = 0; i < box->childCount(); ++i)
-            if (box->child(i)->role() == QAccessible::StaticText) labels << box->child(i)->text(QAccessible::Name);
-        QCOMPARE(labels, QStringList{"Are you Sure?"});
+        QCOMPARE(Accessible(ExitBox)->text(QAccessible::Description), QStringLiteral("Are you Sure?"));
+        // The author window's lines in reading order, from the name framed at
+        // the top to the line at the bottom; the frame of hyphens is not read.
+        const QString page = Accessible(AboutAuthor)->text(QAccessible::Description);
+        QVERIFY2(page.startsWith("Quenlor   Zentherby Enjoying the unique experience"), qPrintable(page));
+        QVERIFY2(page.contains("TIDBITS: * Has always had a strange fascination with water. * Seems"), qPrintable(page));
+        QVERIFY2(page.endsWith("* Loves his family without measure. ((( Fraction Calculator finished on November 19th, "
+                               "1998 ))) "),
+                 qPrintable(page));
+        QVERIFY(!page.contains("--"));
+        // Its lines are text to read, each whole, not the names of controls.
+        auto* name = Find<QLabel>(AboutAuthor, "Label1");
+        QAccessibleInterface* line = Accessible(name);
+        QCOMPARE(line->role(), QAccessible::Paragraph);
+        QCOMPARE(line->textInterface()->text(0, line->textInterface()->characterCount()), name->text());
+        // The calculator's own labels name its controls, and it has no page text.
+        QCOMPARE(Accessible(Find<QLabel>(FractionForm, "Label1"))->role(), QAccessible::StaticText);
+        QCOMPARE(Accessible(FractionForm)->text(QAccessible::Description), QString());
     }
 
     // Whether `focused` looks otherwise than as it looks without the focus.
