@@ -4,8 +4,9 @@
 //   Decorative   true: left out of what a screen reader reads (a row of
 //                hyphens drawn as a frame, say).
 // The main form is a window; every other form (a box, a page opened from the
-// main form) is a dialog, whose screen reader reads out its text (the labels
-// that name no control) as it opens, after its title.
+// main form) is a dialog, which a screen reader reads out as it opens: its
+// title, then its text, the labels that name no control in reading order
+// (its description). Each of those labels is a paragraph of that text.
 //
 // A box's text is read whole, as one run of text, and what a screen reader
 // writes into it keeps to what the person may do: nothing in a read-only
