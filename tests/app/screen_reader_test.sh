@@ -48,10 +48,11 @@ unset QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_SCALE_FACTOR QT_SCREE
 
 xvfb_pid= wm_pid= bus_pid= speechd_pid= orca_pid= app_pid=
 ours() {
-  # Processes of this run that are still there, by the mark in their environment.
+  # Processes of this run that are still there, by the mark in their
+  # environment: this script and the shell that runs this function aside.
   local dir
   for dir in /proc/[0-9]*; do
-    [ "${dir#/proc/}" = "$$" ] && continue
+    [ "${dir#/proc/}" = "$$" ] || [ "${dir#/proc/}" = "$BASHPID" ] && continue
     { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "$mark" && echo "${dir#/proc/}"
   done
 }
