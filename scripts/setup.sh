@@ -56,6 +56,9 @@ test_packages=(
   icewm fluxbox
   # and Xfce's window manager (its settings server, xfconf, comes with it)
   xfwm4
+  # the screen reader test: Debian's Orca, speech-dispatcher (its audio plugins,
+  # libao among them, come with it) and the accessibility buses it listens on
+  orca speech-dispatcher python3-pyatspi at-spi2-core
   # installing: desktop entry and metainfo checks, .deb building and checking,
   # the manual page
   desktop-file-utils appstream dpkg-dev file lintian groff-base
