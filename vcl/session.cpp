@@ -14,13 +14,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <optional>
 #endif
 
@@ -28,11 +28,7 @@ namespace {
 
 #ifdef FRACTION_DISPLAY_SESSION
 
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
+std::string Environment(const char* name) { return qgetenv(name).toStdString(); }
 
 bool Exists(const std::string& path)
 {

@@ -17,19 +17,8 @@ name=fraction-calculator  # the name the program's messages start with
 for tool in Xvfb xdotool dbus-daemon dbus-send; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
-scratch=$(mktemp -d)
-servers=()
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-output=
-fail() { echo "FAIL: $*"; echo "output was:"; echo "$output"; exit 1; }
-passed=0
+# shellcheck source=start_test.sh
+. "$(dirname "$0")/start_test.sh"
 
 # shellcheck source=../../scripts/xvfb.sh
 . "$(dirname "$0")/../../scripts/xvfb.sh"
