@@ -170,8 +170,6 @@ std::string TEdit::Caption() const
     return FromQt(objectName());
 }
 
-std::string TEdit::QuotedText() const { return ::QuotedText(text()); }
-
 void TEdit::ReportTooLong(qsizetype length)
 {
     if (reportPending_) return;

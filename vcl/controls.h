@@ -87,8 +87,6 @@ public:
     bool ReadOnly() const { return isReadOnly(); }
     // The caption of the label that names the box, or its object name.
     std::string Caption() const;
-    // The box's text as a message quotes it: see QuotedText.
-    std::string QuotedText() const;
 
     // Reports, once the current event is over, that a change that would
     // have made the text `length` characters long was refused.
