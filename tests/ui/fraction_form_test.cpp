@@ -286,6 +286,29 @@ private slots:
                                                 << u"LeftBox: '<U+202E>2/1<U+202C>'"_qs + notFraction;
         QTest::newRow("isolate around digits") << u"1/3"_qs << u"\u20681/2\u2069"_qs << "" << ""
                                                << u"RightBox: '<U+2068>1/2<U+2069>'"_qs + notFraction;
+        // Drawn in another order than read: 34/12 and 2/1.
+        QTest::newRow("right-to-left marks around the slash")
+            << u"12\u200F/\u200F34"_qs << u"1/3"_qs << "" << ""
+            << u"LeftBox: '12<U+200F>/<U+200F>34'"_qs + notFraction;
+        QTest::newRow("right-to-left mark before the slash") << u"1/3"_qs << u"1\u200F/2"_qs << "" << ""
+                                                             << u"RightBox: '1<U+200F>/2'"_qs + notFraction;
+        QTest::newRow("Arabic letter mark before the slash") << u"12\u061C/34"_qs << u"1/3"_qs << "" << ""
+                                                             << u"LeftBox: '12<U+061C>/34'"_qs + notFraction;
+        QTest::newRow("right-to-left mark at the start keeps the order")
+            << u"\u200F12/34"_qs << u"1/2"_qs << "29 / 34" << "0.852941176470588" << "";
+        QTest::newRow("N'Ko digits drawn right to left") << u"\u07C1/\u07C2"_qs << u"\u07C1/\u07C3"_qs << "5 / 6"
+                                                         << "0.833333333333333" << "";
+        // A whole raised numerator over a whole lowered denominator.
+        QTest::newRow("raised over lowered") << u"\u00B2/\u2083"_qs << u"1/3"_qs << "1 / 1" << "1" << "";
+        QTest::newRow("raised over lowered, fraction slash") << u"1/8"_qs << u"\u2075\u2044\u2088"_qs << "3 / 4"
+                                                             << "0.75" << "";
+        QTest::newRow("raised over ordinary") << u"\u00B2/3"_qs << u"1/3"_qs << "" << ""
+                                              << u"LeftBox: '\u00B2/3'"_qs + notFraction;
+        // Format characters that are drawn.
+        QTest::newRow("Arabic number sign") << u"\u06001/2"_qs << u"1/3"_qs << "" << ""
+                                            << u"LeftBox: '<U+0600>1/2'"_qs + notFraction;
+        QTest::newRow("end of ayah") << u"1/3"_qs << u"1/2\u06DD"_qs << "" << ""
+                                     << u"RightBox: '1/2<U+06DD>'"_qs + notFraction;
         QTest::newRow("out of range in Arabic-Indic digits")
             << u"\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0660\u0661/1"_qs << u"1/3"_qs << "" << ""
             << u"LeftBox: '\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0660\u0661/1'"_qs + range;
@@ -344,6 +367,37 @@ private slots:
         QCOMPARE(Box("AnswerBox")->text(), QStringLiteral("5 / 6"));
         QCOMPARE(Box("floatBox")->text(), QStringLiteral("0.833333333333333"));
         QVERIFY(shown_.empty());
+    }
+
+    // Typed a key at a time, as keyboard layouts and input methods type
+    // them, the texts that show another number than they read are refused
+    // as when pasted.
+    void showingAnotherNumberRefusedWhenTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("right-to-left marks around the slash") << u"12\u200F/\u200F34"_qs
+                                                              << u"'12<U+200F>/<U+200F>34'"_qs;
+        QTest::newRow("raised digit run into a number") << u"10\u00B2"_qs << u"'10\u00B2'"_qs;
+        QTest::newRow("Arabic number sign") << u"\u06001/2"_qs << u"'<U+0600>1/2'"_qs;
+    }
+
+    void showingAnotherNumberRefusedWhenTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, quoted);
+        for (const char* box : {"LeftBox", "RightBox"}) {
+            shown_.clear();
+            const bool left = QByteArray(box) == "LeftBox";
+            TypeKeys("LeftBox", left ? typed : u"1/2"_qs);
+            TypeKeys("RightBox", left ? u"1/2"_qs : typed);
+            QCOMPARE(Box(box)->text(), typed);
+            Click(FractionForm, "AddButton");
+            QCOMPARE(Box("AnswerBox")->text(), QString());
+            QCOMPARE(shown_.size(), std::size_t{1});
+            QCOMPARE(QString::fromStdString(shown_.front()),
+                     Naming(QString::fromLatin1(box), quoted + u" is not a fraction; type one such as 3/4, or a whole number such as 5"_qs));
+        }
     }
 
     void pasteTooLongIsRefusedWhole()
