@@ -1,5 +1,7 @@
 #include "ui/operations.h"
 
+#include <utility>
+
 #include "vcl/sysutils.h"
 
 namespace {
@@ -22,6 +24,20 @@ void Run(Calculator& calculator, Operation operation, std::string rightText, std
     case Operation::Divide: calculator.Divide(std::move(rightText), std::move(leftText)); return;
     }
     throw Exception("unknown operation");
+}
+
+// Why a click computed no value, in the words of the other messages: the
+// box whose fraction is over zero (the right one first, as it is read
+// first), or else the right box whose value is 0 and the answer over zero
+// that dividing by it gives.
+std::string NoValueMessage(const Calculator& calculator, const FractionBox& left, const FractionBox& right)
+{
+    for (const auto& [operand, box] : {std::pair{calculator.right, &right}, std::pair{calculator.left, &left}})
+        if (operand.denominator == 0)
+            return box->caption + " " + box->quoted +
+                   " has no value, as its denominator is 0; type a fraction whose denominator is not 0";
+    return right.caption + " " + right.quoted + " is 0, so the answer " + calculator.ResultText() +
+           " has no value: nothing can be divided by 0";
 }
 
 }  // namespace
@@ -47,10 +63,13 @@ FormUpdate OperationRequest(Calculator& calculator, Operation operation, const F
         } catch (const EOperandText& error) {
             const FractionBox& box = error.Which() == Operand::Right ? right : left;
             throw EConvertError(box.caption + " " + box.quoted + error.Reason());
+        } catch (const EZeroDivide&) {
+            throw EZeroDivide(NoValueMessage(calculator, left, right));
         }
         update.answer = calculator.ResultText();
         Fraction shown;
         shown.Parse(calculator.ResultText());
+        if (shown.denominator == 0) throw EZeroDivide(NoValueMessage(calculator, left, right));
         // The exact value of the fraction shown, not of a rounded floating one.
         update.decimal = QuotientToStr(shown.numerator, shown.denominator, decimalSeparator);
     } catch (const Exception&) {

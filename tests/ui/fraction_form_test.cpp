@@ -495,7 +495,9 @@ private slots:
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("division by zero") << "1/2" << "0/1" << "Floating point division by zero" << "1 / 0";
+        QTest::newRow("division by zero")
+            << "1/2" << "0/1" << "RightBox: '0/1' is 0, so the answer 1 / 0 has no value: nothing can be divided by 0"
+            << "1 / 0";
         QTest::newRow("markup in a text")
             << "<h1>HUGE</h1>/1" << "1/2"
             << "LeftBox: '<h1>HUGE</h1>/1' is not a fraction; type one such as 3/4, or a whole number such as 5"
@@ -529,7 +531,8 @@ private slots:
         QFETCH(QString, left);
         QFETCH(QString, right);
         QFETCH(QString, message);
-        if (message.startsWith(u"LeftBox: "_qs)) message = Naming(u"LeftBox"_qs, message.mid(9));
+        for (const QString& box : {u"LeftBox"_qs, u"RightBox"_qs})
+            if (message.startsWith(box + u": "_qs)) message = Naming(box, message.mid(box.size() + 2));
         QFETCH(QString, answer);
         Type("LeftBox", left);
         Type("RightBox", right);
