@@ -1,6 +1,7 @@
 #include "vcl/controls.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -273,6 +274,80 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
+}
+
+QRect TEdit::TextRoom() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+}
+
+bool TEdit::WiderThanItsRoom() const
+{
+    constexpr int kHorizontalMargin = 2;  // QLineEdit's own, each side
+    const int room = TextRoom().width() - 2 * kHorizontalMargin;
+    // A glyph is at least a pixel wide: a longer text is wider unmeasured.
+    if (text().size() > room) return true;
+    return QFontMetrics(font()).horizontalAdvance(text()) + 1 > room;
+}
+
+void TEdit::focusInEvent(QFocusEvent* event)
+{
+    // Back from another window or a box: the caret where it was. A click
+    // puts it where it clicks, and Tab selects the whole text, as ever.
+    const bool returning = event->reason() != Qt::MouseFocusReason && event->reason() != Qt::TabFocusReason &&
+                           event->reason() != Qt::BacktabFocusReason;
+    const int caret = caretWhenLeft_;
+    caretWhenLeft_ = -1;
+    QLineEdit::focusInEvent(event);
+    if (returning && caret >= 0 && caret <= text().size() && !hasSelectedText()) setCursorPosition(caret);
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A text wider than the box shows its start once the person has left it,
+    // so that its sign is never out of view beside a computed answer.
+    if (event->reason() == Qt::PopupFocusReason || !WiderThanItsRoom()) return;
+    caretWhenLeft_ = cursorPosition();
+    if (!hasSelectedText()) setCursorPosition(0);
+}
+
+void TEdit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    if (hasFocus() || !WiderThanItsRoom()) return;
+    // The end where the text goes on out of view (the right one for a text
+    // read from the left, the left one for a text read from the right) is
+    // covered from the first character that is not drawn whole, and marked.
+    const QRect room = TextRoom();
+    constexpr int kHorizontalMargin = 2;  // QLineEdit's own, each side
+    const QString more = QStringLiteral("\u2026");
+    const QFontMetrics metrics(font());
+    const int markWidth = metrics.horizontalAdvance(more) + 2;
+    const int wholeRoom = room.width() - kHorizontalMargin - markWidth;
+    // The longest start that is drawn whole; a glyph is at least a pixel wide.
+    const QString shown = text();
+    qsizetype fits = 0;
+    for (qsizetype low = 0, high = std::min<qsizetype>(shown.size(), room.width()); low <= high;) {
+        qsizetype middle = (low + high) / 2;
+        if (middle > 0 && middle < shown.size() && shown[middle].isLowSurrogate()) --middle;
+        if (metrics.horizontalAdvance(shown.left(middle)) <= wholeRoom) {
+            fits = std::max(fits, middle);
+            low = (low + high) / 2 + 1;
+        } else {
+            high = (low + high) / 2 - 1;
+        }
+    }
+    const int covered = room.width() - kHorizontalMargin - metrics.horizontalAdvance(shown.left(fits));
+    const bool fromTheRight = shown.isRightToLeft();
+    const QRect cover(fromTheRight ? room.left() : room.right() + 1 - covered, room.top(), covered, room.height());
+    const QRect mark(fromTheRight ? room.left() : room.right() + 1 - markWidth, room.top(), markWidth, room.height());
+    QPainter painter(this);
+    painter.fillRect(cover, palette().brush(QPalette::Base));
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(mark, Qt::AlignCenter, more);
 }
 
 std::string TEdit::Text() const { return ToProgramText(text()); }
