@@ -4,10 +4,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -543,6 +545,61 @@ private slots:
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(answerWhileShown, answer);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // The longest messages there are fit the screen, the whole text in
+    // view: a quote full of codes, a quote of wide characters. Run on
+    // screens of 1024 x 768 and 640 x 480, at scales 1 and 2, by CTest.
+    void errorBoxFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QString column;
+        for (int i = 0; i < 30; ++i) column += u"1/2\n"_qs;
+        QTest::newRow("a pasted column of fractions") << u"1/3"_qs << column;
+        QTest::newRow("wide characters") << QString(70, QChar(0x4E00)) << u"1/2"_qs;
+        QTest::newRow("full-width digits") << QString(70, QChar(0xFF19)) << u"1/2"_qs;
+        QTest::newRow("a fraction over zero") << u"1/3"_qs << QString(58, u'0') + u"1/0"_qs;
+    }
+
+    void errorBoxFitsTheScreen()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        Application->OnException = nullptr;
+        QRect box, screen, label;
+        int needed = 0;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            const auto dismiss = qScopeGuard([] {
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            });
+            QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(shown != nullptr);
+            QTRY_VERIFY(shown->isVisible());
+            // Placed at once, or moved inside the screen right after.
+            QTRY_VERIFY_WITH_TIMEOUT(shown->screen()->availableGeometry().contains(shown->frameGeometry()), 1000);
+            text = shown->text();
+            box = shown->frameGeometry();
+            screen = shown->screen()->availableGeometry();
+            auto* message = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(message != nullptr);
+            label = QRect(message->mapTo(shown, QPoint(0, 0)), message->size());
+            needed = message->heightForWidth(message->width());
+            shown->button(QMessageBox::Ok)->click();
+        });
+        Paste("LeftBox", left);
+        Paste("RightBox", right);
+        Click(FractionForm, "AddButton");
+        QVERIFY(!text.isEmpty());
+        const QString what = QStringLiteral("box %1,%2 %3x%4 on %5x%6; label %7x%8 needs %9 high: %10")
+                                 .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                 .arg(screen.width()).arg(screen.height())
+                                 .arg(label.width()).arg(label.height()).arg(needed).arg(text);
+        QVERIFY2(screen.contains(box), qPrintable(what));
+        QVERIFY2(needed <= label.height(), qPrintable(what));
+        QVERIFY2(label.right() < box.width(), qPrintable(what));
     }
 
     void closingTheWindowEndsTheEventLoop()
