@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
@@ -162,6 +163,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new LengthLimit(this));
     connect(this, &QLineEdit::textChanged, this, &TEdit::FitText);
+    connect(this, &QLineEdit::textChanged, this, &TEdit::KeepDigitsInView);
 }
 
 std::string TEdit::Caption() const
@@ -348,6 +350,68 @@ void TEdit::paintEvent(QPaintEvent* event)
     painter.fillRect(cover, palette().brush(QPalette::Base));
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(mark, Qt::AlignCenter, more);
+}
+
+void TEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) KeepDigitsInView();
+}
+
+void TEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    KeepDigitsInView();
+}
+
+void TEdit::KeepDigitsInView()
+{
+    // QLineEdit draws its text on the baseline of its font, in a line it
+    // centres by the height of the text's bounding box. A character that
+    // none of the font's faces has is drawn in a face that stands in for
+    // it, and that face's height counts, even for a character that draws
+    // nothing (U+061C, the Arabic letter mark, brings in a taller Arabic
+    // face): centred by it, the digits move up and lose their tops. Such a
+    // text is set at the top instead, as far down as puts its baseline
+    // where the font alone puts it.
+    const QFontMetrics metrics(font());
+    // The faces a text brings in are those of its characters: each is
+    // measured once.
+    QString distinct;
+    {
+        const QString shown = text();
+        bool ascii[128] = {};
+        QSet<char32_t> seen;
+        constexpr qsizetype kMeasuredCharacters = 512;
+        for (qsizetype i = 0; i < shown.size() && distinct.size() < kMeasuredCharacters; ++i) {
+            char32_t c = shown[i].unicode();
+            if (c < 128) {
+                if (!ascii[c]) distinct += shown[i];
+                ascii[c] = true;
+                continue;
+            }
+            if (shown[i].isHighSurrogate() && i + 1 < shown.size() && shown[i + 1].isLowSurrogate())
+                c = QChar::surrogateToUcs4(shown[i], shown[i + 1]), ++i;
+            if (seen.contains(c)) continue;
+            seen.insert(c);
+            distinct += QString::fromUcs4(&c, 1);
+        }
+    }
+    int top = 0;
+    Qt::Alignment vertical = Qt::AlignVCenter;
+    if (!distinct.isEmpty() && metrics.boundingRect(distinct).height() > metrics.height()) {
+        QStyleOptionFrame frame;
+        initStyleOption(&frame);
+        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this);
+        constexpr int kVerticalMargin = 1;  // QLineEdit's own, at the top
+        const int centred = (contents.height() - metrics.height() + 1) / 2;
+        top = centred - kVerticalMargin;
+        vertical = Qt::AlignTop;
+    }
+    const QMargins margins = textMargins();
+    if (margins.top() != top) setTextMargins(margins.left(), top, margins.right(), margins.bottom());
+    if ((alignment() & Qt::AlignVertical_Mask) != vertical)
+        setAlignment((alignment() & ~Qt::AlignVertical_Mask) | vertical);
 }
 
 std::string TEdit::Text() const { return ToProgramText(text()); }

@@ -78,7 +78,8 @@ protected:
 // focus it shows the caret's end of the text, as an edit does; once it
 // loses it, it shows the text's start, its sign included, with a mark at
 // the other end ("…") where more follows. A screen reader reads the whole
-// text either way.
+// text either way. Its digits stand where its own font puts them, whatever
+// taller face a character of the text brings in.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -105,8 +106,14 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Draws the text on the baseline the box's own font puts it on, however
+    // tall a face that stands in for one of its characters makes the line.
+    void KeepDigitsInView();
+
     // The room the box draws its text in, and whether the text is wider.
     QRect TextRoom() const;
     bool WiderThanItsRoom() const;

@@ -349,6 +349,50 @@ private slots:
         QVERIFY2(caretX() > edit->width() / 2, qPrintable(QString::number(caretX())));
     }
 
+    // A character that draws nothing may bring in a taller face of its own
+    // for the line: the digits stay where the box's font puts them, whole.
+    void digitsStayWholeWhateverFaceACharacterBrings_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Arabic letter mark") << u"\u061C1/2"_qs;
+        QTest::newRow("Mongolian vowel separator") << u"1/2\u180E"_qs;
+        QTest::newRow("next line") << u"1/2\u0085"_qs;
+        QTest::newRow("Arabic-Indic digits") << u"\u0661/\u0662"_qs;
+    }
+
+    void digitsStayWholeWhateverFaceACharacterBrings()
+    {
+        QFETCH(QString, typed);
+        Start();
+        auto* edit = Find<TEdit>(FractionForm, "LeftBox");
+        const QRgb ink = edit->palette().color(QPalette::Text).rgb();
+        const auto rows = [&](const QString& text) {
+            edit->setText(text);
+            const QImage shown = edit->grab().toImage();
+            int top = -1, bottom = -1;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 3; x < shown.width() - 3; ++x)
+                    if (Contrast(shown.pixel(x, y), ink) < 1.5) {
+                        if (top < 0) top = y;
+                        bottom = y;
+                    }
+            return std::pair{top, bottom};
+        };
+        const auto plain = rows(u"1/2"_qs);
+        const auto drawn = rows(typed);
+        QVERIFY(plain.first > 0);
+        // Within a device pixel: the line may start at a fraction of one.
+        // Arabic-Indic digits are their own shapes, in the same room.
+        const int slack = typed.contains(QChar(0x0661)) ? 2 : 1;
+        const int pixel = qCeil(edit->devicePixelRatioF());
+        QVERIFY2(std::abs(drawn.first - plain.first) <= slack * pixel &&
+                     std::abs(drawn.second - plain.second) <= slack * pixel,
+                 qPrintable(QStringLiteral("%1..%2 beside %3..%4").arg(drawn.first).arg(drawn.second)
+                                .arg(plain.first).arg(plain.second)));
+        edit->setText(u"1/2"_qs);
+        QCOMPARE(rows(u"1/2"_qs), plain);
+    }
+
     void fittedBoxGrowsBackAfterAFontChange()
     {
         Start();
