@@ -188,37 +188,52 @@ std::optional<qreal> DrawnAt(const QTextLine& line, const QString& text, qsizety
 // where Qt draws each of them, that is from the bidi levels it gives them.
 bool DrawnAsRead(const QString& text)
 {
+    if (qGuiApp == nullptr) return true;  // nothing is drawn without one
     const QList<uint> characters = text.toUcs4();
-    if (std::none_of(characters.begin(), characters.end(), MayRunRightToLeft)) return true;
     // Which letters stand where does not matter: a text with letters is
-    // refused whatever their order.
+    // refused whatever their order. What is laid out is the text with each
+    // run of one blank or one format character drawn as one, and each run of
+    // digits of one direction as its first and last: the bidi levels of the
+    // rest are the same, and a text of a million blanks is laid out at once.
+    QString laidOut;
     std::vector<Token> tokens;
     bool allRightToLeft = true;
     bool broken = true;  // by a blank: the next digit starts a new token
-    qsizetype at = 0;
+    std::optional<char32_t> previous;
     for (const char32_t c : characters) {
-        const qsizetype width = c > 0xFFFF ? 2 : 1;
+        const QString unit = QString::fromUcs4(&c, 1);
+        const bool repeated = previous == c;
+        previous = c;
         if (IsSpaceLike(c)) {
             broken = true;
+            if (!repeated) laidOut += unit;
         } else if (QChar::category(c) == QChar::Other_Format || QChar::category(c) == QChar::Other_Control) {
+            if (repeated) continue;
+            laidOut += unit;
             if (!tokens.empty() && tokens.back().number) tokens.back().pieces.push_back({-1, -1});
         } else if (IsDrawnDigit(c)) {
             allRightToLeft = allRightToLeft && IsRightToLeftDigit(c);
             if (broken || tokens.empty() || !tokens.back().number) tokens.push_back({{{-1, -1}}, true});
             Piece& piece = tokens.back().pieces.back();
-            if (piece.from < 0) piece.from = at;
-            piece.to = at;
+            // The last digit of the run, not yet its first, gives way to this one.
+            if (piece.from >= 0 && piece.to > piece.from &&
+                QChar::direction(laidOut.mid(piece.to).toUcs4().front()) == QChar::direction(c)) {
+                laidOut.truncate(piece.to);
+            }
+            if (piece.from < 0) piece.from = laidOut.size();
+            piece.to = laidOut.size();
+            laidOut += unit;
             broken = false;
         } else {
-            tokens.push_back({{{at, at}}, false});
+            tokens.push_back({{{laidOut.size(), laidOut.size()}}, false});
+            laidOut += unit;
             broken = true;
         }
-        at += width;
+        // More than a sign, a number, a slash, a sign and a number is no
+        // fraction in any order, and the reader refuses it as it is.
+        if (tokens.size() > 5) return true;
     }
-    // More than a sign, a number, a slash, a sign and a number is no
-    // fraction in any order, and the reader refuses it as it is.
-    if (tokens.size() > 5) return true;
-    QTextLayout layout(text, QGuiApplication::font());
+    QTextLayout layout(laidOut, QGuiApplication::font());
     LayOutAsTheBox(layout);
     const QTextLine line = layout.lineAt(0);
     std::vector<qreal> places;
@@ -227,8 +242,8 @@ bool DrawnAsRead(const QString& text)
         std::optional<qreal> previousEnd;
         qreal left = 0, right = 0;
         for (const Piece& piece : token.pieces) {
-            const std::optional<qreal> first = DrawnAt(line, text, piece.from);
-            const std::optional<qreal> last = DrawnAt(line, text, piece.to);
+            const std::optional<qreal> first = DrawnAt(line, laidOut, piece.from);
+            const std::optional<qreal> last = DrawnAt(line, laidOut, piece.to);
             if (!first || !last) return true;  // not drawn at all
             if (*last < *first) return false;
             if (previousEnd && *first < *previousEnd) return false;  // a number's digits out of order
@@ -267,8 +282,6 @@ char32_t Plain(char32_t c)
 bool RaisedDigitsReadWhole(const QString& text)
 {
     const QList<uint> characters = text.toUcs4();
-    if (std::all_of(characters.begin(), characters.end(), [](char32_t c) { return HeightOf(c) == Height::Level; }))
-        return true;
     std::vector<char32_t> seen;
     for (const char32_t c : characters)
         if (QChar::category(c) != QChar::Other_Format) seen.push_back(c);
@@ -294,13 +307,37 @@ bool RaisedDigitsReadWhole(const QString& text)
     return i == seen.size();
 }
 
+// What in a text calls for a closer look: a raised or lowered digit, or a
+// character that may set part of it right to left. One pass over the text
+// as it is, since nearly every text has neither.
+struct Findings {
+    bool raisedOrLowered = false;
+    bool rightToLeft = false;
+};
+
+Findings Look(const QString& text)
+{
+    Findings found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) continue;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]), ++i;
+        found.raisedOrLowered = found.raisedOrLowered || HeightOf(c) != Height::Level;
+        found.rightToLeft = found.rightToLeft || MayRunRightToLeft(c);
+    }
+    return found;
+}
+
 }  // namespace
 
 std::string ToProgramText(const QString& text)
 {
     // Kept as typed, which the reader refuses: a text that the box shows as
     // another number than the one it would read.
-    if (!RaisedDigitsReadWhole(text) || !DrawnAsRead(text)) return text.toStdString();
+    const Findings found = Look(text);
+    if ((found.raisedOrLowered && !RaisedDigitsReadWhole(text)) || (found.rightToLeft && !DrawnAsRead(text)))
+        return text.toStdString();
     // A vulgar fraction is set apart from normalisation, which would run
     // it into a number before it ("1½" into "11⁄2"). Every one lies in the
     // first 65536 characters, in one UTF-16 unit.

@@ -34,7 +34,7 @@
 //     numerator over a whole lowered denominator ("²/₃"): "2³" would read
 //     as 23.
 // Deciding what is drawn needs the application's fonts: without a
-// QGuiApplication no format character is taken as drawn.
+// QGuiApplication nothing is taken as drawn, or drawn out of order.
 std::string ToProgramText(const QString& text);
 
 // The decimal separator the system's own number formatting uses: on Unix
