@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "arith/errors.h"
 #include "arith/quoted.h"
-#include "vcl/sysutils.h"
 
 namespace {
 
@@ -158,12 +158,6 @@ bool Fraction::Reduce()
 std::string Fraction::ToText() const
 {
     return std::to_string(numerator) + " / " + std::to_string(denominator);
-}
-
-long double Fraction::ToDecimal() const
-{
-    if (denominator == 0) throw EZeroDivide("Floating point division by zero");
-    return static_cast<long double>(numerator) / static_cast<long double>(denominator);
 }
 
 Fraction Fraction::operator+(Fraction right) const

@@ -91,7 +91,6 @@ public:
 
     std::string Text() const;
     void SetText(const std::string& text);
-    bool ReadOnly() const { return isReadOnly(); }
     // The caption of the label that names the box, or its object name.
     std::string Caption() const;
 
@@ -138,6 +137,5 @@ class TStatusBar : public QStatusBar {
 public:
     explicit TStatusBar(QWidget* parent = nullptr);
 
-    std::string SimpleText() const;
     void SetSimpleText(const std::string& text);
 };
