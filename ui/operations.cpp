@@ -56,7 +56,7 @@ FormUpdate OperationRequest(Calculator& calculator, Operation operation, const F
 
     try {
         try {
-            calculator.Apply(EntryOf(operation).apply, R, L);  // right text first
+            (calculator.*EntryOf(operation).apply)(R, L);  // right text first
         } catch (const EOperandText& error) {
             // The box's own text, as it shows it, under its caption.
             const FractionBox& box = error.Which() == Operand::Right ? right : left;
