@@ -2,18 +2,22 @@
 // characters, drawn as the screen would show it, beside the same work on a
 // bare QLineEdit without a length limit, the floor Qt itself sets (with Qt's
 // default limit of 32767 it would hold only the start of the text and look
-// fast); and a paste of 12 MB, which the box refuses. Runs on Qt's offscreen
-// platform.
+// fast); pastes of short texts of nine scripts into a box that fits its text
+// to its width, beside the same bare QLineEdit; and a paste of 12 MB, which
+// the box refuses. Runs on Qt's offscreen platform, or on the one
+// QT_QPA_PLATFORM names (xcb on a private Xvfb for a real window).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include <exception>
 #include <limits>
+#include <string>
 
 #include "vcl/controls.h"
 #include "vcl/forms.h"
@@ -62,6 +66,61 @@ void BM_TypeIntoAMillionCharactersBareQt(benchmark::State& state)
 }
 BENCHMARK(BM_TypeIntoAMillionCharactersBareQt)->Unit(benchmark::kMillisecond);
 
+// The digits of 5०๐4𝟎𑁪২༩६: Latin, Devanagari, Thai, mathematical bold,
+// Brahmi, Bengali and Tibetan, most of them in a face of their own; nine of
+// them are wider than a fraction box, which draws them smaller.
+const char32_t kScriptDigits[] = {U'5', U'\u0966', U'\u0E50', U'4', U'\U0001D7CE', U'\U0001106A', U'\u09E8', U'\u0F29', U'\u096C'};
+
+// Nine digits of those scripts, a different text for each `index` up to
+// 9 to the power 9: a box remembers the sizes it fitted to the texts it held.
+QString NineScripts(unsigned index)
+{
+    std::u32string digits;
+    for (int i = 0; i < 9; ++i, index /= 9) digits += kScriptDigits[(index + static_cast<unsigned>(i)) % 9];
+    return QString::fromStdU32String(digits);
+}
+
+// A paste of a text of nine scripts over the whole box, drawn, each time a
+// text the box has not held.
+void PasteNineScripts(benchmark::State& state, QLineEdit& edit)
+{
+    edit.resize(113, 45);
+    edit.show();
+    edit.setFocus();
+    unsigned index = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QApplication::clipboard()->setText(NineScripts(index++));
+        edit.selectAll();
+        state.ResumeTiming();
+        SendKey(&edit, Qt::Key_V, Qt::ControlModifier, QString());
+        edit.repaint();
+    }
+    if (edit.text() != NineScripts(index - 1)) state.SkipWithError("the paste was not taken");
+    state.SetLabel("one paste, drawn");
+}
+
+void BM_PasteNineScriptsIntoAFittedBox(benchmark::State& state)
+{
+    TEdit edit;
+    edit.setProperty("Font", QStringLiteral("32px \"Liberation Sans\""));
+    edit.setProperty("FitText", true);
+    PasteNineScripts(state, edit);
+    if (QFontInfo(edit.font()).pixelSize() >= 32) state.SkipWithError("the box did not fit its text");
+}
+BENCHMARK(BM_PasteNineScriptsIntoAFittedBox)->Unit(benchmark::kMillisecond);
+
+// The floor: Qt's own line edit in the box's face, at its one size.
+void BM_PasteNineScriptsBareQt(benchmark::State& state)
+{
+    QLineEdit edit;
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(32);
+    edit.setFont(font);
+    PasteNineScripts(state, edit);
+}
+BENCHMARK(BM_PasteNineScriptsBareQt)->Unit(benchmark::kMillisecond);
+
 void BM_RefuseA12MegabytePaste(benchmark::State& state)
 {
     Application->OnException = [](const std::exception&) {};
@@ -79,7 +138,7 @@ BENCHMARK(BM_RefuseA12MegabytePaste)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     Application->Initialize();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

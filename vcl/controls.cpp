@@ -208,9 +208,7 @@ void TEdit::FitText()
 {
     if (fitting_ || !property("FitText").toBool()) return;
     fitting_ = true;
-    // The room QLineEdit draws its text in, and what a text needs there: its
-    // advance, one pixel for the cursor, and the bearings a glyph may
-    // reach out by (an italic face leans past its advance).
+    // The room QLineEdit draws its text in.
     QStyleOptionFrame option;
     initStyleOption(&option);
     const QRect contents =
@@ -218,11 +216,6 @@ void TEdit::FitText()
     constexpr int kHorizontalMargin = 2;  // QLineEdit's own, each side
     const int room = contents.width() - 2 * kHorizontalMargin;
     const QString shown = text();
-    const auto needed = [&shown](const QFont& font) {
-        const QFontMetrics metrics(font);
-        return metrics.horizontalAdvance(shown) + 1 + std::max(0, -metrics.minLeftBearing()) +
-               std::max(0, -metrics.minRightBearing());
-    };
     // The largest size is the layout's, whatever size was fitted before and
     // whatever else of the font the desktop has changed since.
     if (const std::optional<TFontDescription> laidOut = ParseFontDescription(property("Font").toString()))
@@ -232,15 +225,80 @@ void TEdit::FitText()
     const int largest = largestPixels_;
     QFont fitted = font();
     fitted.setPixelSize(largest);
-    // A glyph is at least a pixel wide: a longer text fits at no size.
-    if (shown.size() > room) {
-        fitted.setPixelSize(std::min(largest, kSmallestPixels));
-    } else {
-        for (int pixels = largest; pixels > kSmallestPixels && needed(fitted) > room; --pixels)
-            fitted.setPixelSize(pixels - 1);
+    // A fit holds for one text, room and face; a text typed again, or the
+    // same text after a resize event that changed nothing, is not measured
+    // again.
+    const QString fitFor = QString::number(room) + QLatin1Char(' ') + fitted.key();
+    if (fitFor != fitFor_) sizedFonts_.clear();
+    if (fitFor != fitFor_ || fits_.size() >= kRememberedFits) {
+        fits_.clear();
+        fitFor_ = fitFor;
     }
+    int pixels = 0;
+    if (shown.size() > room) {
+        // A glyph is at least a pixel wide: a longer text fits at no size.
+        pixels = std::min(largest, kSmallestPixels);
+    } else if (const auto known = fits_.constFind(shown); known != fits_.constEnd()) {
+        pixels = *known;
+    } else {
+        pixels = FittedPixels(fitted, room);
+        fits_.insert(shown, pixels);
+    }
+    fitted.setPixelSize(pixels);
     if (fitted != font()) setFont(fitted);
     fitting_ = false;
+}
+
+int TEdit::FittedPixels(const QFont& font, int room)
+{
+    const QString shown = text();
+    const int largest = font.pixelSize();
+    const int smallest = std::min(largest, kSmallestPixels);
+    // What the text needs at a size: its advance, one pixel for the cursor,
+    // and the bearings a glyph may reach out by (an italic face leans past
+    // its advance).
+    const auto needed = [&](int pixels) {
+        // The fonts measured are kept, and with them the faces Qt loaded for
+        // them, which it would otherwise let go of and load again.
+        auto sized = sizedFonts_.find(pixels);
+        if (sized == sizedFonts_.end()) {
+            sized = sizedFonts_.insert(pixels, font);
+            sized->setPixelSize(pixels);
+        }
+        const QFontMetrics metrics(*sized);
+        return metrics.horizontalAdvance(shown) + 1 + std::max(0, -metrics.minLeftBearing()) +
+               std::max(0, -metrics.minRightBearing());
+    };
+    // Qt lays a text out in its faces' own metrics, so what it needs grows
+    // in proportion to the size: measured once, it tells the size that
+    // fits. Each size measured costs a layout of the text, and the first
+    // one at a size also loads the faces of every script in it, which is
+    // what made a text of many scripts slow; so the text is measured at
+    // the size the box shows it in now, which Qt has just laid it out in,
+    // and then at the size predicted, which the box is about to draw it in
+    // anyway, and the size above it. Rounding, hinting and the bearings,
+    // which do not grow with the advance, can leave the prediction a pixel
+    // out: it is corrected a pixel at a time. The fonts stay loaded, so a
+    // size is slow only the first time.
+    const auto predicted = [&](int pixels, int width) {
+        if (width <= 1) return largest;
+        const long long fits = static_cast<long long>(room - 1) * pixels / (width - 1);
+        return static_cast<int>(std::clamp<long long>(fits, smallest, largest));
+    };
+    int pixels = std::clamp(QFontInfo(this->font()).pixelSize(), smallest, largest);
+    int width = needed(pixels);
+    if (const int guess = predicted(pixels, width); guess != pixels) {
+        pixels = guess;
+        width = needed(pixels);
+    }
+    while (width > room && pixels > smallest) width = needed(--pixels);
+    while (width <= room && pixels < largest) {
+        const int larger = needed(pixels + 1);
+        if (larger > room) break;
+        ++pixels;
+        width = larger;
+    }
+    return pixels;
 }
 
 void TEdit::PasteChecked(QClipboard::Mode mode)

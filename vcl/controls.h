@@ -6,6 +6,8 @@
 // widgets to these classes.
 
 #include <QClipboard>
+#include <QFont>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,10 +106,19 @@ private:
     void PasteChecked(QClipboard::Mode mode);
     // The font the whole text fits in, for a box whose layout asks for it.
     void FitText();
+    // The largest size of `font` up to its own at which the text fits in
+    // `room` pixels, or the smallest size.
+    int FittedPixels(const QFont& font, int room);
+
+    static constexpr qsizetype kRememberedFits = 256;
 
     bool reportPending_ = false;
     bool fitting_ = false;
     int largestPixels_ = 0;
+    // The sizes fitted to the texts the box has held, for one room and face.
+    QHash<QString, int> fits_;
+    QString fitFor_;
+    QHash<int, QFont> sizedFonts_;
 };
 
 // A status bar with one simple panel whose text is set.

@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QtTest>
 
@@ -16,6 +18,7 @@
 #include "vcl/controls.h"
 #include "vcl/programtext.h"
 #include "vcl/forms.h"
+#include "vcl/graphics.h"
 #include "vcl/sysutils.h"
 
 namespace {
@@ -63,6 +66,13 @@ public:
     TEdit* edit;
     TStatusBar* status;
     bool createdVisible = true;
+};
+
+// A box whose style options a test can read, to find the room it draws in.
+class MeasuredEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+    using TEdit::initStyleOption;
 };
 
 }  // namespace
@@ -328,6 +338,52 @@ private slots:
                                      " characters; a box holds at most " + GroupedCount(TEdit::kMaxLength) +
                                      ", so it keeps what it held.";
             QVERIFY2(shown_.front().find(says) != std::string::npos, shown_.front().c_str());
+        }
+    }
+
+    // A box that fits its text draws it in the largest size at which the
+    // whole text fits, found here by trying every size from the layout's
+    // down, as the box once did.
+    void fittedBoxTakesTheLargestSizeThatFits_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("text");
+        const QStringList fonts = {u"32px \"Liberation Sans\""_qs, u"italic 24px \"Liberation Serif\""_qs};
+        const QStringList texts = {u""_qs, u"1/2"_qs, u"12345/67890"_qs, u"-2147483648/2147483647"_qs,
+                                   u"5\u0966\u0E50""4\U0001D7CE\U0001106A\u09E8\u0F29\u096C"_qs,
+                                   u"123456/7890123\f"_qs, u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"_qs};
+        for (const QString& font : fonts)
+            for (const QString& text : texts)
+                QTest::newRow(qPrintable(font + u": "_qs + QString::fromStdString(QuotedText(text)))) << font << text;
+    }
+
+    void fittedBoxTakesTheLargestSizeThatFits()
+    {
+        QFETCH(QString, font);
+        QFETCH(QString, text);
+        Application->CreateForm(first_);
+        auto* edit = new MeasuredEdit(first_);
+        edit->setGeometry(10, 30, 113, 45);
+        edit->setProperty("Font", font);
+        edit->setProperty("FitText", true);
+        const int largest = ParseFontDescription(font)->pixels;
+        // Reached from a longer text and from a shorter one, as typing does.
+        for (const QString& before : {QString(), u"00000000000000000000"_qs}) {
+            edit->setText(before);
+            edit->setText(text);
+            // Where QLineEdit draws, less its margin of 2 pixels each side.
+            QStyleOptionFrame option;
+            edit->initStyleOption(&option);
+            const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - 4;
+            int expected = largest;
+            for (QFont sized = edit->font();; --expected) {
+                sized.setPixelSize(expected);
+                const QFontMetrics metrics(sized);
+                const int needed = metrics.horizontalAdvance(text) + 1 + std::max(0, -metrics.minLeftBearing()) +
+                                   std::max(0, -metrics.minRightBearing());
+                if (needed <= room || expected == TEdit::kSmallestPixels) break;
+            }
+            QCOMPARE(QFontInfo(edit->font()).pixelSize(), expected);
         }
     }
 
