@@ -301,10 +301,15 @@ int TEdit::FittedPixels(const QFont& font, int room)
     return pixels;
 }
 
-void TEdit::PasteChecked(QClipboard::Mode mode)
+void TEdit::PasteChecked(QClipboard::Mode mode, std::optional<QPoint> at)
 {
     if (isReadOnly()) return;
     const QString pasted = QGuiApplication::clipboard()->text(mode);
+    // A clipboard whose owner sent no text (it refused, or Qt gave up
+    // waiting for it) pastes nothing, and takes nothing away.
+    if (pasted.isEmpty()) return;
+    // X11's selection goes where it was clicked.
+    if (at) setCursorPosition(cursorPositionAt(*at));
     // Known too long before it is put in: refused without being inserted.
     if (const qsizetype length = text().size() - selectedText().size() + pasted.size(); length > kMaxLength) {
         ReportTooLong(length);
@@ -323,12 +328,28 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+bool TEdit::PastesSelection(const QMouseEvent* event) const
+{
+    return event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection();
+}
+
+void TEdit::mousePressEvent(QMouseEvent* event)
+{
+    // The middle button's press would move the cursor, and drop the box's
+    // selection, before its release knows whether there is anything to
+    // paste.
+    if (PastesSelection(event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
 void TEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     // A middle click pastes X11's selection.
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
-        rect().contains(event->position().toPoint())) {
-        PasteChecked(QClipboard::Selection);
+    if (PastesSelection(event)) {
+        if (rect().contains(event->position().toPoint())) PasteChecked(QClipboard::Selection, event->position().toPoint());
         event->accept();
         return;
     }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <optional>
 #include <string>
 
 #include "vcl/classes.h"
@@ -99,11 +100,15 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Pastes from `mode` (the clipboard, or X11's selection) if the text fits.
-    void PasteChecked(QClipboard::Mode mode);
+    // Pastes from `mode` (the clipboard, or X11's selection) if the text
+    // fits, at the character at `at` where given; a clipboard that gives no
+    // text leaves the box and its selection as they were.
+    void PasteChecked(QClipboard::Mode mode, std::optional<QPoint> at = std::nullopt);
+    bool PastesSelection(const QMouseEvent* event) const;
     // The font the whole text fits in, for a box whose layout asks for it.
     void FitText();
     // The largest size of `font` up to its own at which the text fits in
