@@ -3,8 +3,9 @@
 // bare QLineEdit without a length limit, the floor Qt itself sets (with Qt's
 // default limit of 32767 it would hold only the start of the text and look
 // fast); pastes of short texts of nine scripts into a box that fits its text
-// to its width, beside the same bare QLineEdit; and a paste of 12 MB, which
-// the box refuses. Runs on Qt's offscreen platform, or on the one
+// to its width, beside the same bare QLineEdit; pastes the box refuses: 12 MB,
+// and texts that Qt would take seconds to lay out; and a key typed into a
+// box that holds as many characters slow to draw as it takes. Runs on Qt's offscreen platform, or on the one
 // QT_QPA_PLATFORM names (xcb on a private Xvfb for a real window).
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRandomGenerator>
 
 #include <exception>
 #include <limits>
@@ -135,6 +137,73 @@ void BM_RefuseA12MegabytePaste(benchmark::State& state)
 BENCHMARK(BM_RefuseA12MegabytePaste)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Pastes refused as too slow to draw, each answered within a fraction of a
+// second where Qt's own line edit would take seconds: a digit and a million
+// combining marks; 200 KB of random bytes, every other one a NUL.
+void RefusePaste(benchmark::State& state, const QString& pasted)
+{
+    Application->OnException = [](const std::exception&) {};
+    TEdit edit;
+    edit.show();
+    edit.setText(QStringLiteral("1/2"));
+    QApplication::clipboard()->setText(pasted);
+    for (auto _ : state) {
+        SendKey(&edit, Qt::Key_V, Qt::ControlModifier, QString());
+        edit.repaint();
+    }
+    if (edit.text() != QStringLiteral("1/2")) state.SkipWithError("the paste was not refused");
+    Application->OnException = nullptr;
+}
+
+void BM_RefuseAMillionCombiningMarks(benchmark::State& state)
+{
+    RefusePaste(state, QStringLiteral("1") + QString(1000000, QChar(0x0301)));
+}
+BENCHMARK(BM_RefuseAMillionCombiningMarks)->Unit(benchmark::kMillisecond);
+
+void BM_RefuseRandomBytesWithNULs(benchmark::State& state)
+{
+    QByteArray noise(200000, '\0');
+    QRandomGenerator random(7);
+    for (qsizetype i = 0; i < noise.size(); i += 2) noise[i] = static_cast<char>(random.bounded(256));
+    RefusePaste(state, QString::fromLatin1(noise));
+}
+BENCHMARK(BM_RefuseRandomBytesWithNULs)->Unit(benchmark::kMillisecond);
+
+// A key and its BackSpace at the end of the slowest text the box takes that
+// is not a fraction: as many characters that no face has as it holds.
+void TypeAfterSlowCharacters(benchmark::State& state, QLineEdit& edit)
+{
+    edit.resize(113, 45);
+    edit.show();
+    edit.setText(QString(TEdit::kMostSlowCharacters, QChar(0x0378)));
+    edit.end(false);
+    edit.repaint();
+    for (auto _ : state) {
+        SendKey(&edit, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
+        edit.repaint();
+        SendKey(&edit, Qt::Key_Backspace, Qt::NoModifier, QString());
+        edit.repaint();
+    }
+    if (edit.text().size() != TEdit::kMostSlowCharacters) state.SkipWithError("the box did not take the keys");
+    state.SetLabel("one key and its backspace, each drawn");
+}
+
+void BM_TypeAfterTheMostSlowCharacters(benchmark::State& state)
+{
+    TEdit edit;
+    TypeAfterSlowCharacters(state, edit);
+}
+BENCHMARK(BM_TypeAfterTheMostSlowCharacters)->Unit(benchmark::kMillisecond);
+
+void BM_TypeAfterTheMostSlowCharactersBareQt(benchmark::State& state)
+{
+    QLineEdit edit;
+    edit.setMaxLength(std::numeric_limits<int>::max());
+    TypeAfterSlowCharacters(state, edit);
+}
+BENCHMARK(BM_TypeAfterTheMostSlowCharactersBareQt)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -19,6 +19,7 @@
 #include "vcl/graphics.h"
 #include "vcl/programtext.h"
 #include "vcl/sysutils.h"
+#include "vcl/textcost.h"
 
 namespace {
 
@@ -134,17 +135,19 @@ namespace {
 
 // Whatever reaches a box, by a road the box sees (a key, a paste) or by one
 // it does not (the context menu's Paste, a drop, an input method), passes
-// here before it is taken: a text past the limit is refused, so that Qt
-// puts back what the box held.
-class LengthLimit : public QValidator {
+// here before it is taken: a text past the limit, or one that would take Qt
+// too long to lay out, is refused, so that Qt puts back what the box held.
+class TextLimits : public QValidator {
 public:
-    explicit LengthLimit(TEdit* edit) : QValidator(edit), edit_(edit) {}
+    explicit TextLimits(TEdit* edit) : QValidator(edit), edit_(edit) {}
 
     State validate(QString& input, int& /*pos*/) const override
     {
-        if (input.size() <= TEdit::kMaxLength) return Acceptable;
-        edit_->ReportTooLong(input.size());
-        return Invalid;
+        if (input.size() > TEdit::kMaxLength) {
+            edit_->ReportTooLong(input.size());
+            return Invalid;
+        }
+        return edit_->RefusesAsSlow(input) ? Invalid : Acceptable;
     }
 
 private:
@@ -159,7 +162,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     // No length limit of Qt's own: it would cut a longer text without a
     // word, which could read as another number. The limit is the validator's.
     setMaxLength(std::numeric_limits<int>::max());
-    setValidator(new LengthLimit(this));
+    setValidator(new TextLimits(this));
     connect(this, &QLineEdit::textChanged, this, &TEdit::FitText);
 }
 
@@ -174,13 +177,35 @@ std::string TEdit::QuotedText() const { return ::QuotedText(text()); }
 
 void TEdit::ReportTooLong(qsizetype length)
 {
+    Report("would hold " + GroupedCount(static_cast<unsigned long long>(length)) +
+           " characters; a box holds at most " + GroupedCount(kMaxLength) + ", so it keeps what it held.");
+}
+
+bool TEdit::RefusesAsSlow(const QString& text)
+{
+    const TextCost cost = cost_.Count(text, font());
+    const bool tooManyMarks = cost.longestMarkRun > kMostMarksInARow;
+    if (!tooManyMarks && cost.slowCharacters <= kMostSlowCharacters) return false;
+    // Whatever it costs, a fraction is taken.
+    if (CanBeFraction(text)) return false;
+    if (tooManyMarks)
+        Report("would hold " + GroupedCount(static_cast<unsigned long long>(cost.longestMarkRun)) +
+               " combining marks in a row, which take too long to draw; a box holds at most " +
+               GroupedCount(kMostMarksInARow) + " in a row, so it keeps what it held.");
+    else
+        Report("would hold " + GroupedCount(static_cast<unsigned long long>(cost.slowCharacters)) +
+               " characters that are slow to draw (characters its face lacks, and changes of script or "
+               "direction); a box holds at most " +
+               GroupedCount(kMostSlowCharacters) + ", so it keeps what it held.");
+    return true;
+}
+
+void TEdit::Report(const std::string& refusal)
+{
     if (reportPending_) return;
     reportPending_ = true;
     const std::string caption = Caption();
-    const std::string message = (caption.empty() ? "The" : caption + " the") + " box would hold " +
-                                GroupedCount(static_cast<unsigned long long>(length)) +
-                                " characters; a box holds at most " + GroupedCount(kMaxLength) +
-                                ", so it keeps what it held.";
+    const std::string message = (caption.empty() ? "The" : caption + " the") + " box " + refusal;
     // Not from inside Qt's handling of the edit: an error box of its own.
     QTimer::singleShot(0, this, [this, message] {
         reportPending_ = false;
