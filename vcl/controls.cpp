@@ -18,8 +18,8 @@
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
 #include "vcl/programtext.h"
-#include "vcl/sysutils.h"
 #include "vcl/textcost.h"
+#include "arith/errors.h"
 
 namespace {
 
@@ -390,8 +390,6 @@ void TEdit::SetText(const std::string& text)
 }
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) { UseLayoutProperties(this); }
-
-std::string TStatusBar::SimpleText() const { return FromQt(currentMessage()); }
 
 void TStatusBar::SetSimpleText(const std::string& text)
 {

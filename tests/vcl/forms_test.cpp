@@ -20,7 +20,7 @@
 #include "vcl/programtext.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 namespace {
 
@@ -463,11 +463,11 @@ private slots:
         Application->CreateForm(first_);
         TStatusBar* status = first_->status;
         status->SetSimpleText("short");
-        QCOMPARE(status->SimpleText(), std::string("short"));
+        QCOMPARE(status->currentMessage(), QStringLiteral("short"));
         QCOMPARE(status->font().stretch(), int(QFont::AnyStretch));
         const std::string longText(80, 'W');
         status->SetSimpleText(longText);
-        QCOMPARE(status->SimpleText(), longText);
+        QCOMPARE(status->currentMessage(), QString::fromStdString(longText));
         QVERIFY(status->font().stretch() > int(QFont::AnyStretch));
         QVERIFY(status->font().stretch() < int(QFont::Unstretched));
         status->SetSimpleText("short again");
