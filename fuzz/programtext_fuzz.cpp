@@ -11,12 +11,14 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "arith/errors.h"
@@ -68,6 +70,35 @@ bool ReadsAsSign(char32_t c)
 
 bool Invisible(char32_t c) { return QChar::category(c) == QChar::Other_Format; }
 
+// A raised (superscript) or lowered (subscript) digit: 'r' or 'l'.
+char Height(char32_t c)
+{
+    const QChar::Decomposition tag = QChar::decompositionTag(c);
+    const QString plain = QChar::decomposition(c);
+    if ((tag != QChar::Super && tag != QChar::Sub) || plain.size() != 1 || !plain[0].isDigit()) return 0;
+    return tag == QChar::Super ? 'r' : 'l';
+}
+
+// Raised or lowered digits read only as a whole raised numerator over a
+// whole lowered denominator ("²/₃"): elsewhere they would run into the
+// digits beside them ("2³" is not 23).
+bool RaisedDigitsAstray(const std::u32string& text)
+{
+    std::string kinds;  // one letter a character the reading sees
+    for (const char32_t c : text) {
+        if (Invisible(c)) continue;
+        const QString plain = Plain(c);
+        kinds += Height(c) != 0                                ? Height(c)
+                 : ReadsAsBlanks(c)                            ? 'b'
+                 : ReadsAsSign(c)                              ? 's'
+                 : plain == u"/" || plain == u"\u2044" || plain == u"\u2215" ? '/'
+                                                               : 'x';
+    }
+    if (kinds.find_first_of("rl") == std::string::npos) return false;
+    static const std::regex whole("b*s?r+b*/b*l+b*");
+    return !std::regex_match(kinds, whole);
+}
+
 // Blanks, an optional sign directly before one vulgar fraction, and blanks:
 // the one place a vulgar fraction stands for a fraction. The invisible
 // format characters are not there.
@@ -103,6 +134,7 @@ const MustRefuse kMustRefuse[] = {
      [](const std::u32string& t) {
          return std::any_of(t.begin(), t.end(), IsVulgarFraction) && !LoneVulgarFraction(t);
      }},
+    {"raised or lowered digits but as a raised numerator over a lowered denominator", RaisedDigitsAstray},
 };
 
 // The Unicode reading, told as a user would be told it: compatibility
@@ -146,8 +178,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::string read = ToProgramText(text);
-    // What the program reads is well-formed UTF-8: it round-trips.
-    Require(QString::fromStdString(read).toStdString() == read);
+    // What the program reads is well-formed UTF-8 (a byte order mark at its
+    // start included).
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString back = utf8(QByteArrayView(read.data(), static_cast<qsizetype>(read.size())));
+    Require(!utf8.hasError() && back.toStdString() == read);
 
     Fraction fraction{7, 9};
     bool reads = true;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "arith/calculator.h"
+#include "arith/quoted.h"
 #include "ui/AboutMe.h"
 #include "ui/ExitForm.h"
 #include "vcl/controls.h"
@@ -60,7 +61,8 @@ void TFractionForm::ExitButtonClick(TObject* /*Sender*/)
 
 namespace {
 
-FractionBox BoxOf(const TEdit* box) { return {box->Text(), box->QuotedText(), box->Caption()}; }
+// Quoted from the box's own text, as the person typed it.
+FractionBox BoxOf(const TEdit* box) { return {box->Text(), QuotedText(box->text().toStdString()), box->Caption()}; }
 
 }  // namespace
 

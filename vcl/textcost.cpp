@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
-#include "vcl/programtext.h"
 
 namespace {
 
@@ -93,11 +93,23 @@ TextCost TextCostCounter::Count(const QString& text, const QFont& font)
 
 bool CanBeFraction(const QString& text)
 {
-    // Character by character, each read alone: no fraction character
-    // combines with another in normalisation, and reading the whole text
-    // at once would cost as much as the layout where it is long (seconds,
-    // for a long run of Hangul letters or of combining marks).
-    QHash<char32_t, bool> read;
+    // Character by character, each by its compatibility form: no fraction
+    // character combines with another in normalisation, and reading the
+    // whole text at once would cost as much as its layout where it is long
+    // (seconds, for a long run of Hangul letters or of combining marks).
+    const auto fractionCharacter = [](char32_t c) {
+        if (QChar::isMark(c)) return false;
+        for (const char32_t plain : QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KC).toUcs4()) {
+            const bool part = (plain < 0x80 && std::string_view(" \t\n\v\f\r0123456789+-/").find(static_cast<char>(plain)) !=
+                                                   std::string_view::npos) ||
+                              QChar::category(plain) == QChar::Number_DecimalDigit ||
+                              QChar::category(plain) == QChar::Other_Format || plain == U'\u2044' ||
+                              plain == U'\u2215' || plain == U'\u2212';
+            if (!part) return false;
+        }
+        return true;
+    };
+    QHash<char32_t, bool> known;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -105,11 +117,9 @@ bool CanBeFraction(const QString& text)
             ++i;
         }
         if ((c >= '0' && c <= '9') || c == ' ' || c == '/' || c == '+' || c == '-') continue;
-        auto known = read.constFind(c);
-        if (known == read.constEnd())
-            known = read.insert(c, ToProgramText(QString::fromUcs4(&c, 1)).find_first_not_of(
-                                       " \t\n\v\f\r0123456789+-/") == std::string::npos);
-        if (!*known) return false;
+        auto found = known.constFind(c);
+        if (found == known.constEnd()) found = known.insert(c, fractionCharacter(c));
+        if (!*found) return false;
     }
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vcl/controls.h"
@@ -420,12 +421,17 @@ private slots:
         QTest::addColumn<QString>("font");
         QTest::addColumn<QString>("text");
         const QStringList fonts = {u"32px \"Liberation Sans\""_qs, u"italic 24px \"Liberation Serif\""_qs};
-        const QStringList texts = {u""_qs, u"1/2"_qs, u"12345/67890"_qs, u"-2147483648/2147483647"_qs,
-                                   u"5\u0966\u0E50""4\U0001D7CE\U0001106A\u09E8\u0F29\u096C"_qs,
-                                   u"123456/7890123\f"_qs, u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"_qs};
+        const std::pair<const char*, QString> texts[] = {
+            {"empty", u""_qs},
+            {"1/2", u"1/2"_qs},
+            {"12345/67890", u"12345/67890"_qs},
+            {"-2147483648/2147483647", u"-2147483648/2147483647"_qs},
+            {"nine scripts", u"5\u0966\u0E50" "4"_qs + QString::fromUcs4(U"\U0001D7CE\U0001106A") + u"\u09E8\u0F29\u096C"_qs},
+            {"a form feed", u"123456/7890123\f"_qs},
+            {"wider than any size", u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"_qs}};
         for (const QString& font : fonts)
-            for (const QString& text : texts)
-                QTest::newRow(qPrintable(font + u": "_qs + QString::fromStdString(QuotedText(text)))) << font << text;
+            for (const auto& [name, text] : texts)
+                QTest::newRow(qPrintable(font + u", "_qs + QLatin1String(name))) << font << text;
     }
 
     void fittedBoxTakesTheLargestSizeThatFits()
