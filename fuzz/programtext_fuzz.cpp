@@ -8,8 +8,15 @@
 //
 // Input: bit 0 of byte 0 says how the rest is read, as UTF-16 (two bytes a
 // unit, lone surrogates and all) or as UTF-8.
+//
+// What the box draws (a format character that shows, digits drawn out of
+// their order) the reading tells from Qt's own layout, in the application's
+// fonts: the target runs with an application on Qt's offscreen platform, and
+// the model claims nothing of a text whose reading hangs on its drawing
+// beyond what kMustRefuse says.
 
 #include <QChar>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringDecoder>
 
@@ -135,7 +142,37 @@ const MustRefuse kMustRefuse[] = {
          return std::any_of(t.begin(), t.end(), IsVulgarFraction) && !LoneVulgarFraction(t);
      }},
     {"raised or lowered digits but as a raised numerator over a lowered denominator", RaisedDigitsAstray},
+    {"a format character drawn where it stands: the marks that number signs are written with",
+     [](const std::u32string& t) {
+         return std::any_of(t.begin(), t.end(), [](char32_t c) {
+             return (c >= 0x0600 && c <= 0x0605) || c == 0x06DD || c == 0x070F || c == 0x0890 || c == 0x0891 ||
+                    c == 0x08E2 || c == 0x110BD || c == 0x110CD;
+         });
+     }},
 };
+
+// Whether how the text reads hangs on how it is drawn: a format character
+// other than the plainly invisible ones (which may be drawn, and is then
+// refused), or a character that can set part of the text right to left
+// (which may draw its digits out of their order, and is then refused).
+bool ReadingHangsOnDrawing(const std::u32string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char32_t c) {
+        if (Invisible(c) && !((c >= 0x200B && c <= 0x200E) || c == 0x2060 || c == 0xFEFF)) return true;
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            return true;
+        default:
+            return false;
+        }
+    });
+}
 
 // The Unicode reading, told as a user would be told it: compatibility
 // forms are their plain forms, a digit of any script is its digit, the
@@ -162,6 +199,13 @@ std::optional<Fraction> UnicodeModel(const QString& text)
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -196,16 +240,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u32string typed = CodePoints(text);
     bool mustRefuse = false;
     for (const MustRefuse& rule : kMustRefuse) mustRefuse = mustRefuse || rule.holds(typed);
-    if (mustRefuse) {
-        Require(!reads);
-    } else {
-        // A lone vulgar fraction is the fraction it shows, and its model is
-        // its own compatibility form alone; normalising the whole text would
-        // give the same here.
-        const std::optional<Fraction> expected = UnicodeModel(text);
-        Require(reads == expected.has_value());
-        if (reads) Require(fraction == *expected);
-    }
+    const std::optional<Fraction> expected = UnicodeModel(text);
+    if (mustRefuse) Require(!reads);
+    // What reads, reads as the model says; what the model reads must read,
+    // unless the drawing may have refused it.
+    if (reads) Require(expected.has_value() && fraction == *expected);
+    if (expected && !mustRefuse && !ReadingHangsOnDrawing(typed)) Require(reads);
     // A box takes every text that reads as a fraction, whatever it costs.
     if (reads) Require(CanBeFraction(text));
     return 0;
