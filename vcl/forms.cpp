@@ -211,7 +211,7 @@ void TApplication::Start(TForm* form)
 
 void TApplication::Run()
 {
-    if (mainForm_ == nullptr || terminated_) return;
+    if (mainForm_ == nullptr || Terminated()) return;
     QApplication::exec();
     if (ownApplication_) {
         DestroyComponents();

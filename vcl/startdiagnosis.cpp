@@ -48,6 +48,10 @@ struct StartWatch {
     std::string program;
     QtMessageHandler previous = nullptr;
     std::vector<std::tuple<QtMsgType, std::string, QString>> held;  // type, category, text
+    std::vector<QString> leftOut;  // how the messages begin that are not shown
+    // The session's runtime folder as it named it, before the toolkit was
+    // given one (session.h).
+    std::string runtimeFolder;
 };
 StartWatch startWatch;
 
@@ -169,7 +173,7 @@ std::string WaylandDisplayFault()
                                   : "cannot open the Wayland display named in WAYLAND_DISPLAY (\"" + named + "\")";
     std::string socket = display;
     if (display.front() != '/') {
-        const std::string runtime = Environment("XDG_RUNTIME_DIR");
+        const std::string& runtime = startWatch.runtimeFolder;
         if (runtime.empty()) return which + ": XDG_RUNTIME_DIR, the folder of its socket, is not set";
         socket = runtime + "/" + display;
     }
@@ -261,6 +265,8 @@ void ReportNoPlatform()
 void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtFatalMsg) {
+        for (const QString& start : startWatch.leftOut)
+            if (message.startsWith(start)) return;
         startWatch.held.emplace_back(type, context.category != nullptr ? context.category : "", message);
         return;
     }
@@ -293,7 +299,12 @@ void RequireGraphicalSession(const std::string& program, const std::string& hint
 TStartWatch::TStartWatch(std::string program)
 {
     startWatch.program = std::move(program);
+#ifdef FRACTION_DISPLAY_SESSION
+    startWatch.runtimeFolder = Environment("XDG_RUNTIME_DIR");
+#endif
     startWatch.previous = qInstallMessageHandler(WatchStart);
 }
 
 TStartWatch::~TStartWatch() { EndWatch(); }
+
+void TStartWatch::LeaveOut(std::string start) { startWatch.leftOut.push_back(QString::fromStdString(start)); }

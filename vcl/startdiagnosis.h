@@ -22,6 +22,10 @@ class TStartWatch {
 public:
     explicit TStartWatch(std::string program);
     ~TStartWatch();
+
+    // Leaves out Qt's messages of the start that begin with `start`, where
+    // the program has said the same in its own words.
+    void LeaveOut(std::string start);
     TStartWatch(const TStartWatch&) = delete;
     TStartWatch& operator=(const TStartWatch&) = delete;
 };

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "vcl/session.h"
 #include "vcl/startdiagnosis.h"
 
 std::unique_ptr<QApplication> StartToolkit(const TProgramInfo& program)
@@ -16,6 +17,7 @@ std::unique_ptr<QApplication> StartToolkit(const TProgramInfo& program)
     static char* argv[] = {nullptr, nullptr};
     name = program.name;
     argv[0] = name.data();
-    const TStartWatch watch(program.name);
+    TStartWatch watch(program.name);
+    if (PrepareToolkitSession(program.name).runtimeFolderSaid) watch.LeaveOut("QStandardPaths: ");
     return std::make_unique<QApplication>(argc, argv);
 }

@@ -16,21 +16,10 @@ name=fraction-calculator  # the name the program's messages start with
 for tool in Xvfb xauth xdotool weston fc-cache fc-list; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
-scratch=$(mktemp -d)
+# shellcheck source=start_test.sh
+. "$(dirname "$0")/start_test.sh"
 runtime=$scratch/runtime
 mkdir -m 700 "$runtime"
-servers=()
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-output=
-fail() { echo "FAIL: $*"; echo "output was:"; echo "$output"; exit 1; }
-passed=0
 
 # ---- the displays
 
