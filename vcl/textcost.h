@@ -3,7 +3,7 @@
 // every change of a box, so that a box can refuse a text that would freeze
 // its window before it takes it.
 //
-// Measured on Debian 12 with Qt 6.4 (bench/edit_bench.cpp): a character of
+// Measured in a real window on Debian 12 with Qt 6.4: a character of
 // the box's own face costs about half a microsecond; a character it lacks
 // makes Qt search the other installed faces for it, up to 25 microseconds
 // each where none has it; every change of script or direction starts a run
