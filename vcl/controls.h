@@ -110,6 +110,8 @@ public:
     // Whether `text` would take too long to lay out to be taken; when it
     // would, reports why once the current event is over.
     bool RefusesAsSlow(const QString& text);
+    // Where the cursor is drawn, in the box's own pixels.
+    QRect CursorRect() const { return cursorRect(); }
 
 protected:
     bool event(QEvent* event) override;
