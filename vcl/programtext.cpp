@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTextLayout>
-#include <QtMath>
 
 #include <algorithm>
 #include <clocale>
@@ -22,8 +21,9 @@ namespace {
 bool IsVulgarFraction(char32_t c) { return QChar::decompositionTag(c) == QChar::Fraction; }
 
 // Embeddings, overrides and isolates: they reorder what follows them. The
-// marks (U+200E, U+200F, U+061C) only lean on their neighbours and are
-// passed over with the other format characters.
+// marks (U+200E, U+200F, U+061C) only lean on their neighbours: they are
+// passed over with the other format characters, and where they draw the
+// digits out of their order, DrawnAsRead refuses the text.
 bool ReordersText(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
 
 bool IsBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }

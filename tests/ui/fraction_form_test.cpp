@@ -371,6 +371,40 @@ private slots:
         QVERIFY(shown_.empty());
     }
 
+    // A text is refused for its order exactly when the box itself draws its
+    // numerator after its denominator: where the box puts its caret between
+    // the first two digits of each number tells (inside a number, where the
+    // caret's place is never in doubt).
+    void orderJudgedAsTheBoxDrawsIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("numerator");  // index of its first digit, of two or more
+        QTest::addColumn<int>("denominator");
+        QTest::newRow("marks around the slash") << u"12\u200F/\u200F34"_qs << 0 << 5;
+        QTest::newRow("mark before the slash") << u"12\u200F/34"_qs << 0 << 4;
+        QTest::newRow("Arabic letter mark before the slash") << u"12\u061C/34"_qs << 0 << 4;
+        QTest::newRow("mark at the start") << u"\u200F12/34"_qs << 1 << 4;
+        QTest::newRow("mark at the end") << u"12/34\u200F"_qs << 0 << 3;
+        QTest::newRow("left-to-right marks") << u"12\u200E/\u200E34"_qs << 0 << 5;
+        QTest::newRow("mark after the slash, blanks") << u"12 /\u200F 34"_qs << 0 << 6;
+    }
+
+    void orderJudgedAsTheBoxDrawsIt()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, numerator);
+        QFETCH(int, denominator);
+        TEdit* box = Box("LeftBox");
+        box->setText(text);
+        const auto caretX = [box](int at) {
+            box->setCursorPosition(at);
+            return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+        };
+        const bool drawnInOrder = caretX(numerator + 1) < caretX(denominator + 1);
+        const bool refused = ToProgramText(text) == text.toStdString();
+        QCOMPARE(refused, !drawnInOrder);
+    }
+
     // Typed a key at a time, as keyboard layouts and input methods type
     // them, the texts that show another number than they read are refused
     // as when pasted.
