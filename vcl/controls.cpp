@@ -20,6 +20,7 @@
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
 #include "vcl/programtext.h"
+#include "vcl/textcost.h"
 #include "arith/errors.h"
 
 namespace {
@@ -136,17 +137,19 @@ namespace {
 
 // Whatever reaches a box, by a road the box sees (a key, a paste) or by one
 // it does not (the context menu's Paste, a drop, an input method), passes
-// here before it is taken: a text past the limit is refused, so that Qt
-// puts back what the box held.
-class LengthLimit : public QValidator {
+// here before it is taken: a text past the limit, or one that would take Qt
+// too long to lay out, is refused, so that Qt puts back what the box held.
+class TextLimits : public QValidator {
 public:
-    explicit LengthLimit(TEdit* edit) : QValidator(edit), edit_(edit) {}
+    explicit TextLimits(TEdit* edit) : QValidator(edit), edit_(edit) {}
 
     State validate(QString& input, int& /*pos*/) const override
     {
-        if (input.size() <= TEdit::kMaxLength) return Acceptable;
-        edit_->ReportTooLong(input.size());
-        return Invalid;
+        if (input.size() > TEdit::kMaxLength) {
+            edit_->ReportTooLong(input.size());
+            return Invalid;
+        }
+        return edit_->RefusesAsSlow(input) ? Invalid : Acceptable;
     }
 
 private:
@@ -161,7 +164,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     // No length limit of Qt's own: it would cut a longer text without a
     // word, which could read as another number. The limit is the validator's.
     setMaxLength(std::numeric_limits<int>::max());
-    setValidator(new LengthLimit(this));
+    setValidator(new TextLimits(this));
     connect(this, &QLineEdit::textChanged, this, &TEdit::FitText);
     connect(this, &QLineEdit::textChanged, this, &TEdit::KeepDigitsInView);
 }
@@ -175,13 +178,35 @@ std::string TEdit::Caption() const
 
 void TEdit::ReportTooLong(qsizetype length)
 {
+    Report("would hold " + GroupedCount(static_cast<unsigned long long>(length)) +
+           " characters; a box holds at most " + GroupedCount(kMaxLength) + ", so it keeps what it held.");
+}
+
+bool TEdit::RefusesAsSlow(const QString& text)
+{
+    const TextCost cost = cost_.Count(text, font());
+    const bool tooManyMarks = cost.longestMarkRun > kMostMarksInARow;
+    if (!tooManyMarks && cost.slowCharacters <= kMostSlowCharacters) return false;
+    // Whatever it costs, a fraction is taken.
+    if (CanBeFraction(text)) return false;
+    if (tooManyMarks)
+        Report("would hold " + GroupedCount(static_cast<unsigned long long>(cost.longestMarkRun)) +
+               " combining marks in a row, which take too long to draw; a box holds at most " +
+               GroupedCount(kMostMarksInARow) + " in a row, so it keeps what it held.");
+    else
+        Report("would hold " + GroupedCount(static_cast<unsigned long long>(cost.slowCharacters)) +
+               " characters that are slow to draw (characters its face lacks, and changes of script or "
+               "direction); a box holds at most " +
+               GroupedCount(kMostSlowCharacters) + ", so it keeps what it held.");
+    return true;
+}
+
+void TEdit::Report(const std::string& refusal)
+{
     if (reportPending_) return;
     reportPending_ = true;
     const std::string caption = Caption();
-    const std::string message = (caption.empty() ? "The" : caption + " the") + " box would hold " +
-                                GroupedCount(static_cast<unsigned long long>(length)) +
-                                " characters; a box holds at most " + GroupedCount(kMaxLength) +
-                                ", so it keeps what it held.";
+    const std::string message = (caption.empty() ? "The" : caption + " the") + " box " + refusal;
     // Not from inside Qt's handling of the edit: an error box of its own.
     QTimer::singleShot(0, this, [this, message] {
         reportPending_ = false;
@@ -209,9 +234,7 @@ void TEdit::FitText()
 {
     if (fitting_ || !property("FitText").toBool()) return;
     fitting_ = true;
-    // The room QLineEdit draws its text in, and what a text needs there: its
-    // advance, one pixel for the cursor, and the bearings a glyph may
-    // reach out by (an italic face leans past its advance).
+    // The room QLineEdit draws its text in.
     QStyleOptionFrame option;
     initStyleOption(&option);
     const QRect contents =
@@ -219,11 +242,6 @@ void TEdit::FitText()
     constexpr int kHorizontalMargin = 2;  // QLineEdit's own, each side
     const int room = contents.width() - 2 * kHorizontalMargin;
     const QString shown = text();
-    const auto needed = [&shown](const QFont& font) {
-        const QFontMetrics metrics(font);
-        return metrics.horizontalAdvance(shown) + 1 + std::max(0, -metrics.minLeftBearing()) +
-               std::max(0, -metrics.minRightBearing());
-    };
     // The largest size is the layout's, whatever size was fitted before and
     // whatever else of the font the desktop has changed since.
     if (const std::optional<TFontDescription> laidOut = ParseFontDescription(property("Font").toString()))
@@ -233,21 +251,91 @@ void TEdit::FitText()
     const int largest = largestPixels_;
     QFont fitted = font();
     fitted.setPixelSize(largest);
-    // A glyph is at least a pixel wide: a longer text fits at no size.
-    if (shown.size() > room) {
-        fitted.setPixelSize(std::min(largest, kSmallestPixels));
-    } else {
-        for (int pixels = largest; pixels > kSmallestPixels && needed(fitted) > room; --pixels)
-            fitted.setPixelSize(pixels - 1);
+    // A fit holds for one text, room and face; a text typed again, or the
+    // same text after a resize event that changed nothing, is not measured
+    // again.
+    const QString fitFor = QString::number(room) + QLatin1Char(' ') + fitted.key();
+    if (fitFor != fitFor_) sizedFonts_.clear();
+    if (fitFor != fitFor_ || fits_.size() >= kRememberedFits) {
+        fits_.clear();
+        fitFor_ = fitFor;
     }
+    int pixels = 0;
+    if (shown.size() > room) {
+        // A glyph is at least a pixel wide: a longer text fits at no size.
+        pixels = std::min(largest, kSmallestPixels);
+    } else if (const auto known = fits_.constFind(shown); known != fits_.constEnd()) {
+        pixels = *known;
+    } else {
+        pixels = FittedPixels(fitted, room);
+        fits_.insert(shown, pixels);
+    }
+    fitted.setPixelSize(pixels);
     if (fitted != font()) setFont(fitted);
     fitting_ = false;
 }
 
-void TEdit::PasteChecked(QClipboard::Mode mode)
+int TEdit::FittedPixels(const QFont& font, int room)
+{
+    const QString shown = text();
+    const int largest = font.pixelSize();
+    const int smallest = std::min(largest, kSmallestPixels);
+    // What the text needs at a size: its advance, one pixel for the cursor,
+    // and the bearings a glyph may reach out by (an italic face leans past
+    // its advance).
+    const auto needed = [&](int pixels) {
+        // The fonts measured are kept, and with them the faces Qt loaded for
+        // them, which it would otherwise let go of and load again.
+        auto sized = sizedFonts_.find(pixels);
+        if (sized == sizedFonts_.end()) {
+            sized = sizedFonts_.insert(pixels, font);
+            sized->setPixelSize(pixels);
+        }
+        const QFontMetrics metrics(*sized);
+        return metrics.horizontalAdvance(shown) + 1 + std::max(0, -metrics.minLeftBearing()) +
+               std::max(0, -metrics.minRightBearing());
+    };
+    // Qt lays a text out in its faces' own metrics, so what it needs grows
+    // in proportion to the size: measured once, it tells the size that
+    // fits. Each size measured costs a layout of the text, and the first
+    // one at a size also loads the faces of every script in it, which is
+    // what made a text of many scripts slow; so the text is measured at
+    // the size the box shows it in now, which Qt has just laid it out in,
+    // and then at the size predicted, which the box is about to draw it in
+    // anyway, and the size above it. Rounding, hinting and the bearings,
+    // which do not grow with the advance, can leave the prediction a pixel
+    // out: it is corrected a pixel at a time. The fonts stay loaded, so a
+    // size is slow only the first time.
+    const auto predicted = [&](int pixels, int width) {
+        if (width <= 1) return largest;
+        const long long fits = static_cast<long long>(room - 1) * pixels / (width - 1);
+        return static_cast<int>(std::clamp<long long>(fits, smallest, largest));
+    };
+    int pixels = std::clamp(QFontInfo(this->font()).pixelSize(), smallest, largest);
+    int width = needed(pixels);
+    if (const int guess = predicted(pixels, width); guess != pixels) {
+        pixels = guess;
+        width = needed(pixels);
+    }
+    while (width > room && pixels > smallest) width = needed(--pixels);
+    while (width <= room && pixels < largest) {
+        const int larger = needed(pixels + 1);
+        if (larger > room) break;
+        ++pixels;
+        width = larger;
+    }
+    return pixels;
+}
+
+void TEdit::PasteChecked(QClipboard::Mode mode, std::optional<QPoint> at)
 {
     if (isReadOnly()) return;
     const QString pasted = QGuiApplication::clipboard()->text(mode);
+    // A clipboard whose owner sent no text (it refused, or Qt gave up
+    // waiting for it) pastes nothing, and takes nothing away.
+    if (pasted.isEmpty()) return;
+    // X11's selection goes where it was clicked.
+    if (at) setCursorPosition(cursorPositionAt(*at));
     // Known too long before it is put in: refused without being inserted.
     if (const qsizetype length = text().size() - selectedText().size() + pasted.size(); length > kMaxLength) {
         ReportTooLong(length);
@@ -266,12 +354,28 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+bool TEdit::PastesSelection(const QMouseEvent* event) const
+{
+    return event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection();
+}
+
+void TEdit::mousePressEvent(QMouseEvent* event)
+{
+    // The middle button's press would move the cursor, and drop the box's
+    // selection, before its release knows whether there is anything to
+    // paste.
+    if (PastesSelection(event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
 void TEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     // A middle click pastes X11's selection.
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
-        rect().contains(event->position().toPoint())) {
-        PasteChecked(QClipboard::Selection);
+    if (PastesSelection(event)) {
+        if (rect().contains(event->position().toPoint())) PasteChecked(QClipboard::Selection, event->position().toPoint());
         event->accept();
         return;
     }

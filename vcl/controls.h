@@ -6,14 +6,18 @@
 // widgets to these classes.
 
 #include <QClipboard>
+#include <QFont>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <optional>
 #include <string>
 
 #include "vcl/classes.h"
+#include "vcl/textcost.h"
 
 // A caption. The label grows to fit its text in its font, keeping its
 // top-left corner, so that no caption is ever clipped; it never shrinks below
@@ -65,7 +69,11 @@ protected:
 // characters, far more than any fraction with its blanks needs; a paste,
 // drop or key that would make it longer is refused whole, with an error that
 // names the box and says how long its text would be, and the box keeps its
-// text. Nothing is ever cut. Text() is what the program reads: see
+// text. Nothing is ever cut. So is a text that would take Qt too long to lay
+// out (see textcost.h): one with more than kMostMarksInARow combining marks
+// in a row, or more than kMostSlowCharacters characters the box's face
+// lacks and changes of script or direction; but never a text that is, or is
+// on its way to being, a fraction. Text() is what the program reads: see
 // ToProgramText.
 //
 // A box whose layout says
@@ -86,6 +94,8 @@ class TEdit : public QLineEdit {
 public:
     static constexpr int kMaxLength = 1 << 20;
     static constexpr int kSmallestPixels = 10;
+    static constexpr qsizetype kMostMarksInARow = 30;
+    static constexpr qsizetype kMostSlowCharacters = 8192;
 
     explicit TEdit(QWidget* parent = nullptr);
 
@@ -97,12 +107,16 @@ public:
     // Reports, once the current event is over, that a change that would
     // have made the text `length` characters long was refused.
     void ReportTooLong(qsizetype length);
+    // Whether `text` would take too long to lay out to be taken; when it
+    // would, reports why once the current event is over.
+    bool RefusesAsSlow(const QString& text);
     // Where the cursor is drawn, in the box's own pixels.
     QRect CursorRect() const { return cursorRect(); }
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -122,14 +136,30 @@ private:
     // when the focus comes back other than by a click or Tab.
     int caretWhenLeft_ = -1;
 
-    // Pastes from `mode` (the clipboard, or X11's selection) if the text fits.
-    void PasteChecked(QClipboard::Mode mode);
+    // Pastes from `mode` (the clipboard, or X11's selection) if the text
+    // fits, at the character at `at` where given; a clipboard that gives no
+    // text leaves the box and its selection as they were.
+    void PasteChecked(QClipboard::Mode mode, std::optional<QPoint> at = std::nullopt);
+    bool PastesSelection(const QMouseEvent* event) const;
+    // Shows, once the current event is over, the error "<caption> the box
+    // <refusal>", once for all the refusals of one event.
+    void Report(const std::string& refusal);
     // The font the whole text fits in, for a box whose layout asks for it.
     void FitText();
+    // The largest size of `font` up to its own at which the text fits in
+    // `room` pixels, or the smallest size.
+    int FittedPixels(const QFont& font, int room);
+
+    static constexpr qsizetype kRememberedFits = 256;
 
     bool reportPending_ = false;
     bool fitting_ = false;
     int largestPixels_ = 0;
+    // The sizes fitted to the texts the box has held, for one room and face.
+    QHash<QString, int> fits_;
+    QString fitFor_;
+    QHash<int, QFont> sizedFonts_;
+    TextCostCounter cost_;
 };
 
 // A status bar with one simple panel whose text is set.

@@ -457,6 +457,20 @@ private slots:
         QCOMPARE(shown_.size(), std::size_t{1});
     }
 
+    void pasteTooSlowToDrawIsRefusedWhole()
+    {
+        Type("LeftBox", "1/2");
+        Box("LeftBox")->selectAll();
+        QApplication::clipboard()->setText(u"1"_qs + QStringLiteral("\u0301").repeated(1000000));
+        QTest::keyClick(Box("LeftBox"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Box("LeftBox")->text(), QStringLiteral("1/2"));
+        QCOMPARE(Box("LeftBox")->selectedText(), QStringLiteral("1/2"));
+        QTRY_COMPARE(shown_.size(), std::size_t{1});
+        QCOMPARE(shown_.front(), Caption("LeftBox") +
+                                     " the box would hold 1,000,000 combining marks in a row, which take too long "
+                                     "to draw; a box holds at most 30 in a row, so it keeps what it held.");
+    }
+
     void decimalUsesTheSystemSeparator_data()
     {
         QTest::addColumn<QString>("locale");

@@ -6,18 +6,23 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QtTest>
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/offscreen_noise.h"
 #include "vcl/controls.h"
 #include "vcl/programtext.h"
 #include "vcl/forms.h"
+#include "vcl/graphics.h"
 #include "arith/errors.h"
 
 namespace {
@@ -65,6 +70,13 @@ public:
     TEdit* edit;
     TStatusBar* status;
     bool createdVisible = true;
+};
+
+// A box whose style options a test can read, to find the room it draws in.
+class MeasuredEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+    using TEdit::initStyleOption;
 };
 
 }  // namespace
@@ -331,6 +343,127 @@ private slots:
                                      " characters; a box holds at most " + GroupedCount(TEdit::kMaxLength) +
                                      ", so it keeps what it held.";
             QVERIFY2(shown_.front().find(says) != std::string::npos, shown_.front().c_str());
+        }
+    }
+
+    // A text that would take Qt too long to lay out is refused whole, as a
+    // text too long is, and the box keeps its text; a text that is, or is
+    // on its way to being, a fraction is taken whatever it costs.
+    void editRefusesATextTooSlowToDraw_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");  // empty: taken
+        const auto times = [](const QString& piece, int count) { return piece.repeated(count); };
+        const QString mark = QStringLiteral("\u0301");
+        const QString unassigned = QStringLiteral("\u0378");
+        const char32_t tag = 0xE0031;
+        QByteArray noise(200000, '\0');
+        QRandomGenerator random(7);
+        for (int i = 0; i < noise.size(); i += 2) noise[i] = static_cast<char>(random.bounded(256));
+        QTest::newRow("30 marks in a row") << u"1"_qs + times(mark, 30) << "";
+        QTest::newRow("31 marks in a row") << u"1"_qs + times(mark, 31) << "would hold 31 combining marks in a row";
+        QTest::newRow("a million marks in a row")
+            << u"1"_qs + times(mark, 1000000) << "would hold 1,000,000 combining marks in a row";
+        QTest::newRow("8,192 unassigned characters") << times(unassigned, 8192) << "";
+        QTest::newRow("8,193 unassigned characters")
+            << times(unassigned, 8193) << "would hold 8,193 characters that are slow to draw";
+        QTest::newRow("random bytes, every other one a NUL")
+            << QString::fromLatin1(noise) << "characters that are slow to draw";
+        QTest::newRow("10,000 changes of direction")
+            << times(u"a\u05D0"_qs, 5000) << "characters that are slow to draw";
+        QTest::newRow("full-width digits") << times(u"\uFF10"_qs, 20000) + u"\uFF11\uFF0F\uFF12"_qs << "";
+        QTest::newRow("digits of nine scripts")
+            << times(u"5\u0966\u0E50" "4"_qs + QString::fromUcs4(U"\U0001D7CE\U0001106A") + u"\u09E8\u0F29\u096C"_qs, 2000) +
+                   u"/2"_qs
+            << "";
+        QTest::newRow("blanks the face lacks")
+            << times(u"\u3000\f"_qs, 10000) + u"-1 /\u00A0"_qs + times(u"\u2003"_qs, 10000) + u"2"_qs << "";
+        QTest::newRow("format characters") << times(u"\u200B"_qs + QString::fromUcs4(&tag, 1), 9000) + u"1/2"_qs << "";
+        QTest::newRow("on its way to a fraction") << times(u"\uFF10"_qs, 20000) + u"1/"_qs << "";
+    }
+
+    void editRefusesATextTooSlowToDraw()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        Application->CreateForm(first_);
+        TEdit* edit = first_->edit;
+        edit->setText(QStringLiteral("1/2"));
+        edit->selectAll();
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        if (refusal.isEmpty()) {
+            QCOMPARE(edit->text(), text);
+            QTest::qWait(0);
+            QVERIFY(shown_.empty());
+        } else {
+            QCOMPARE(edit->text(), QStringLiteral("1/2"));
+            QTRY_COMPARE(shown_.size(), std::size_t{1});
+            QVERIFY2(shown_.front().find(refusal.toStdString()) != std::string::npos, shown_.front().c_str());
+        }
+    }
+
+    // Typed, one key too many is refused like a paste.
+    void editRefusesAKeyThatMakesItTooSlowToDraw()
+    {
+        Application->CreateForm(first_);
+        TEdit* edit = first_->edit;
+        const QString marks = u"1"_qs + QStringLiteral("\u0301").repeated(TEdit::kMostMarksInARow);
+        edit->setText(marks);
+        edit->end(false);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("\u0301"), Qt::NoModifier);
+        QCOMPARE(edit->text(), marks);
+        QTRY_COMPARE(shown_.size(), std::size_t{1});
+    }
+
+    // A box that fits its text draws it in the largest size at which the
+    // whole text fits, found here by trying every size from the layout's
+    // down, as the box once did.
+    void fittedBoxTakesTheLargestSizeThatFits_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("text");
+        const QStringList fonts = {u"32px \"Liberation Sans\""_qs, u"italic 24px \"Liberation Serif\""_qs};
+        const std::pair<const char*, QString> texts[] = {
+            {"empty", u""_qs},
+            {"1/2", u"1/2"_qs},
+            {"12345/67890", u"12345/67890"_qs},
+            {"-2147483648/2147483647", u"-2147483648/2147483647"_qs},
+            {"nine scripts", u"5\u0966\u0E50" "4"_qs + QString::fromUcs4(U"\U0001D7CE\U0001106A") + u"\u09E8\u0F29\u096C"_qs},
+            {"a form feed", u"123456/7890123\f"_qs},
+            {"wider than any size", u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"_qs}};
+        for (const QString& font : fonts)
+            for (const auto& [name, text] : texts)
+                QTest::newRow(qPrintable(font + u", "_qs + QLatin1String(name))) << font << text;
+    }
+
+    void fittedBoxTakesTheLargestSizeThatFits()
+    {
+        QFETCH(QString, font);
+        QFETCH(QString, text);
+        Application->CreateForm(first_);
+        auto* edit = new MeasuredEdit(first_);
+        edit->setGeometry(10, 30, 113, 45);
+        edit->setProperty("Font", font);
+        edit->setProperty("FitText", true);
+        const int largest = ParseFontDescription(font)->pixels;
+        // Reached from a longer text and from a shorter one, as typing does.
+        for (const QString& before : {QString(), u"00000000000000000000"_qs}) {
+            edit->setText(before);
+            edit->setText(text);
+            // Where QLineEdit draws, less its margin of 2 pixels each side.
+            QStyleOptionFrame option;
+            edit->initStyleOption(&option);
+            const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - 4;
+            int expected = largest;
+            for (QFont sized = edit->font();; --expected) {
+                sized.setPixelSize(expected);
+                const QFontMetrics metrics(sized);
+                const int needed = metrics.horizontalAdvance(text) + 1 + std::max(0, -metrics.minLeftBearing()) +
+                                   std::max(0, -metrics.minRightBearing());
+                if (needed <= room || expected == TEdit::kSmallestPixels) break;
+            }
+            QCOMPARE(QFontInfo(edit->font()).pixelSize(), expected);
         }
     }
 
