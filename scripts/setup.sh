@@ -18,6 +18,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # fonts: the faces that stand in for the layout's families are listed in dist/font-packages
   fontconfig
+  # the fonts the program draws from are chosen through fontconfig's library (vcl/fontset.cpp)
+  libfontconfig-dev
   # a real window without a desktop: trying it headless, screenshots, start-up
   # timing (and xcalc to time against, and a session bus as a desktop has)
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxdamage-dev x11-apps dbus-daemon
@@ -40,6 +42,8 @@ packages=(
   icewm fluxbox libxcb1-dev
   # and Xfce's window manager (its settings server, xfconf, comes with it)
   xfwm4
+  # the start-up benchmark against the installed fonts counts instructions under callgrind
+  valgrind
   # installing: desktop entry and metainfo checks, .deb building and checking,
   # the manual page
   desktop-file-utils appstream dpkg-dev file lintian groff-base
