@@ -68,8 +68,9 @@ Installed Read(FcFontSet* set)
 // (the family's face fontconfig sorts first) has it. Each family whose face
 // draws a character no family before it draws is kept, with that face's
 // style; the styles of every family's first face are noted too, so that a
-// family kept for another font keeps its face for this one.
-void FallBacks(FcConfig* config, const Installed& installed, const std::string& family, int slant,
+// family kept for another font keeps its face for this one. Returns the
+// family the text is drawn in first.
+std::string FallBacks(FcConfig* config, const Installed& installed, const std::string& family, int slant,
                std::unordered_set<std::string>& kept, std::unordered_map<std::string, std::set<std::pair<int, int>>>& styles)
 {
     FcPattern* wanted = FcPatternCreate();
@@ -81,7 +82,8 @@ void FallBacks(FcConfig* config, const Installed& installed, const std::string& 
     FcFontSet* all = installed.set;
     FcFontSet* sorted = FcFontSetSort(config, &all, 1, wanted, FcFalse, nullptr, &result);
     FcPatternDestroy(wanted);
-    if (sorted == nullptr) return;
+    if (sorted == nullptr) return {};
+    std::string first;
     FcCharSet* drawn = FcCharSetCreate();
     std::unordered_set<std::string> met;
     for (int i = 0; i < sorted->nfont; ++i) {
@@ -89,6 +91,7 @@ void FallBacks(FcConfig* config, const Installed& installed, const std::string& 
         if (found == installed.index.end()) continue;
         const Font& font = installed.fonts[found->second];
         if (font.families.empty() || !met.insert(font.families.front()).second) continue;
+        if (first.empty()) first = font.families.front();
         styles[font.families.front()].insert(font.style);
         if (font.characters != nullptr && !FcCharSetIsSubset(font.characters, drawn)) {
             kept.insert(font.families.front());
@@ -97,6 +100,7 @@ void FallBacks(FcConfig* config, const Installed& installed, const std::string& 
     }
     FcCharSetDestroy(drawn);
     FcFontSetDestroy(sorted);
+    return first;
 }
 
 #endif
@@ -155,7 +159,9 @@ TFontCount NarrowInstalledFonts(const std::vector<std::pair<std::string, std::st
     }
     std::set<std::string> defaults{QGuiApplication::font().family().toStdString(),
                                    QApplication::font("QMessageBox").family().toStdString()};
-    for (const std::string& family : defaults) FallBacks(config, installed, family, FC_SLANT_ROMAN, kept, styles);
+    // The family the default font is drawn in keeps all its faces, as a
+    // named one: Qt draws window titles and the like in it, bold too.
+    for (const std::string& family : defaults) named.insert(FallBacks(config, installed, family, FC_SLANT_ROMAN, kept, styles));
 
     // In the order installed: Qt prefers the last of two faces of the same
     // style, and fontconfig the first of two that match alike.

@@ -117,6 +117,8 @@ int PrintFaces(bool narrowed)
         }
     add(QApplication::font(), false, false);
     anyText.push_back(fonts.back());
+    add(QApplication::font(), true, false);
+    add(QApplication::font(), false, true);
     const std::vector<char32_t> samples = Samples();
     for (const QFont& font : fonts) {
         const bool everyScript = std::find(anyText.begin(), anyText.end(), font) != anyText.end();
