@@ -120,10 +120,12 @@ done
 if [ "${COUNT:-0}" = 1 ]; then
   for s in "${!configs[@]}"; do
     for i in "${!names[@]}"; do
+      # A program too slow under callgrind to draw within the probe's 20 s has no count.
       # shellcheck disable=SC2086
-      FONTCONFIG_FILE=${configs[$s]} "$probe" valgrind --tool=callgrind \
-        --callgrind-out-file="$scratch/$s.${names[$i]}.callgrind" ${commands[$i]} >/dev/null
-      awk '/^summary:/ { printf "%.0f\n", $2 / 1e6 }' "$scratch/$s.${names[$i]}.callgrind" >"$scratch/$s.${names[$i]}.count"
+      FONTCONFIG_FILE=${configs[$s]} "$probe" "$(command -v valgrind)" --tool=callgrind \
+        --callgrind-out-file="$scratch/$s.${names[$i]}.callgrind" ${commands[$i]} >/dev/null || true
+      awk '/^summary:/ { printf "%.0f\n", $2 / 1e6 }' "$scratch/$s.${names[$i]}.callgrind" \
+        >"$scratch/$s.${names[$i]}.count" 2>/dev/null || true
     done
   done
 fi
@@ -145,8 +147,12 @@ for name in "${names[@]:2}"; do
   rule+="------:|"
 done
 if [ "${COUNT:-0}" = 1 ]; then
-  header+=" calculator Minstr | one caption Minstr | ratio |"
-  rule+="------:|------:|------:|"
+  for name in "${names[@]}"; do
+    header+=" $name Minstr |"
+    rule+="------:|"
+  done
+  header+=" ratio |"
+  rule+="------:|"
 fi
 echo "$header"
 echo "$rule"
@@ -160,9 +166,9 @@ for s in "${!configs[@]}"; do
     printf "| %5d | %6.1f (%s) | %6.1f (%s) | %.2fx | %7d | %7d | %.2fx |", n, p, sp, P, sP, p / P, r, R, r / R }')
   for name in "${names[@]:2}"; do line+=" $(column "$s" "$name" 2) |"; done
   if [ "${COUNT:-0}" = 1 ]; then
-    c=$(cat "$scratch/$s.calculator.count")
-    C=$(cat "$scratch/$s.caption.count")
-    line+=$(awk -v c="$c" -v C="$C" 'BEGIN { printf " %d | %d | %.2fx |", c, C, c / C }')
+    for name in "${names[@]}"; do line+=" $(cat "$scratch/$s.$name.count" 2>/dev/null || true) |"; done
+    line+=$(awk -v c="$(cat "$scratch/$s.calculator.count" 2>/dev/null)" -v C="$(cat "$scratch/$s.caption.count" 2>/dev/null)" \
+      'BEGIN { if (c > 0 && C > 0) printf " %.2fx |", c / C; else printf " - |" }')
   fi
   echo "$line"
 done
