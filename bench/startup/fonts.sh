@@ -143,8 +143,8 @@ echo
 header="| fonts | calculator paint | one caption paint | ratio | calculator KiB | one caption KiB | ratio |"
 rule="|------:|-----------------:|------------------:|------:|---------------:|----------------:|------:|"
 for name in "${names[@]:2}"; do
-  header+=" $name paint |"
-  rule+="------:|"
+  header+=" $name paint | $name KiB |"
+  rule+="------:|------:|"
 done
 if [ "${COUNT:-0}" = 1 ]; then
   for name in "${names[@]}"; do
@@ -164,7 +164,7 @@ for s in "${!configs[@]}"; do
   line=$(awk -v n="${sets[$s]}" -v p="$p" -v P="$P" -v r="$r" -v R="$R" -v sp="$(spread "$s" calculator)" \
     -v sP="$(spread "$s" caption)" 'BEGIN {
     printf "| %5d | %6.1f (%s) | %6.1f (%s) | %.2fx | %7d | %7d | %.2fx |", n, p, sp, P, sP, p / P, r, R, r / R }')
-  for name in "${names[@]:2}"; do line+=" $(column "$s" "$name" 2) |"; done
+  for name in "${names[@]:2}"; do line+=" $(column "$s" "$name" 2) | $(column "$s" "$name" 3) |"; done
   if [ "${COUNT:-0}" = 1 ]; then
     for name in "${names[@]}"; do line+=" $(cat "$scratch/$s.$name.count" 2>/dev/null || true) |"; done
     line+=$(awk -v c="$(cat "$scratch/$s.calculator.count" 2>/dev/null)" -v C="$(cat "$scratch/$s.caption.count" 2>/dev/null)" \
