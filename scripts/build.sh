@@ -6,9 +6,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
-generator=()
-[ -f "$build_dir/CMakeCache.txt" ] || generator=(-G Ninja)
-cmake -S . -B "$build_dir" "${generator[@]}" "$@" >/dev/null
+if [ -f "$build_dir/CMakeCache.txt" ]; then
+  cmake -S . -B "$build_dir" "$@" >/dev/null
+else
+  # The first configure looks for the compiler and every library, which takes
+  # a while: CMake says what it finds as it goes.
+  echo "build: configuring $build_dir/"
+  cmake -S . -B "$build_dir" -G Ninja "$@"
+fi
 target=()
 [ -n "${BUILD_TARGET:-}" ] && target=(--target "$BUILD_TARGET")
 # --parallel without a number would override CMAKE_BUILD_PARALLEL_LEVEL.

@@ -1,57 +1,75 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing the
-# fraction calculator need. Quiet and quick when everything is there already.
+# fraction calculator need. Quiet and quick when everything is there already;
+# while it installs, apt shows how far it is.
 #
-#   bash scripts/setup.sh          what building, running and testing need
-#   bash scripts/setup.sh cross    also the cross compilers, Wine and QEMU
-#                                  that scripts/cross-test.sh uses
+#   bash scripts/setup.sh run      what building and running the calculator need
+#   bash scripts/setup.sh          that, and what its tests, benchmarks and
+#                                  package checks need
+#   bash scripts/setup.sh cross    all that, and the cross compilers, Wine and
+#                                  QEMU that scripts/cross-test.sh uses
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
-  # build
+case ${1:-} in
+  run | cross | "") ;;
+  *) echo "setup: unknown set ${1} (run, cross, or none for everything)" >&2; exit 2 ;;
+esac
+
+# Building and running the calculator, and nothing else: no window manager,
+# compositor, test or packaging tool.
+run_packages=(
+  # compiler and build tools
   g++ cmake ninja-build pkg-config
-  # tests, benchmarks, fuzzing, sanitizers; the C library's locale sources,
-  # from which the build makes the locales the tests run in
-  googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev locales
-  # windows
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # Qt's development packages, and its Wayland platform plugin
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
+  # activation and the maximise take-back asked for by the program itself
+  # under Wayland: the client library, the protocols' descriptions, their code
+  # generator, and Qt's platform interface (a private header)
+  libwayland-dev wayland-protocols libwayland-bin qt6-base-private-dev
+  # the X11 headers placement reads the docks' reserved strips through
+  libx11-dev libxcb1-dev
   # fonts: the faces that stand in for the layout's families are listed in dist/font-packages
   fontconfig
   # the fonts the program draws from are chosen through fontconfig's library (vcl/fontset.cpp)
   libfontconfig-dev
+)
+mapfile -t fonts < <(grep '^[a-z0-9]' dist/font-packages)
+run_packages+=("${fonts[@]}")
+
+# The tests, benchmarks, fuzzing and package checks, on top of the above.
+test_packages=(
+  # tests, benchmarks, fuzzing, sanitizers; the C library's locale sources,
+  # from which the build makes the locales the tests run in
+  googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev locales
   # a real window without a desktop: trying it headless, screenshots, start-up
   # timing (and xcalc to time against, and a session bus as a desktop has)
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxdamage-dev x11-apps dbus-daemon
+  xvfb xauth xdotool x11-utils imagemagick libxdamage-dev x11-apps dbus-daemon
   # a desktop of several monitors under a window manager; a Wayland compositor
-  # that runs headless, and Qt's Wayland platform plugin
-  openbox x11-xserver-utils weston qt6-wayland
-  # what the compositor offers a window (xdg-activation), asked under Wayland
-  libwayland-dev
-  # activation asked for by the program itself: the protocol's description,
-  # its code generator, and Qt's platform interface (a private header)
-  wayland-protocols libwayland-bin qt6-base-private-dev
+  # that runs headless
+  openbox x11-xserver-utils weston
   # desktops that keep utility windows out of the taskbar and unfocused
   # (mutter, on Xvfb), and a compositor with its own stacking policy (sway;
   # jq reads its account of the windows)
   mutter sway jq
   # sway's screenshots, of an output of scale 2
   grim
-  # more window managers the desktop tests place windows under, and the
-  # X11 headers placement reads the docks' reserved strips through
-  icewm fluxbox libxcb1-dev
+  # more window managers the desktop tests place windows under
+  icewm fluxbox
   # and Xfce's window manager (its settings server, xfconf, comes with it)
   xfwm4
   # the start-up benchmark against the installed fonts counts instructions under callgrind
   valgrind
+  # the screen reader test: Debian's Orca, speech-dispatcher (its audio plugins,
+  # libao among them, come with it) and the accessibility buses it listens on
+  orca speech-dispatcher python3-pyatspi at-spi2-core
   # installing: desktop entry and metainfo checks, .deb building and checking,
   # the manual page
   desktop-file-utils appstream dpkg-dev file lintian groff-base
 )
 
-mapfile -t fonts < <(grep '^[a-z0-9]' dist/font-packages)
-packages+=("${fonts[@]}")
-
+packages=("${run_packages[@]}")
+[ "${1:-}" = run ] || packages+=("${test_packages[@]}")
 if [ "${1:-}" = cross ]; then
   packages+=(
     # Windows x86-64, run under Wine; 32-bit x86 Linux; s390x Linux, run under QEMU
@@ -79,12 +97,19 @@ else
   exit 1
 fi
 
-echo "setup: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
+purpose="building, running and testing"
+[ "${1:-}" = run ] && purpose="building and running the calculator"
+echo "setup: ${#missing[@]} of the ${#packages[@]} packages for $purpose are missing: ${missing[*]}"
+# apt's own progress: a line a download and a line a step of dpkg, or on a
+# terminal apt's progress bars.
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
+[ -t 1 ] && apt+=(-o Dpkg::Progress-Fancy=1)
 installed() { dpkg-query -W -f='${db:Status-Status} ${Package}\n' | awk '$1 == "installed" { print $2 }' | sort; }
 before=$(installed)
-if ! { "${sudo[@]}" apt-get update -qq &&
-       "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; }; then
+if ! { echo "setup: reading the package lists (apt-get update)" &&
+       "${sudo[@]}" "${apt[@]}" update &&
+       echo "setup: downloading and installing them with what they depend on (apt-get install)" &&
+       "${sudo[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; }; then
   echo "setup: could not install these Debian packages:" >&2
   printf '  %s\n' "${missing[@]}" >&2
   echo "setup: install them by hand (apt-get install ...) and run this again." >&2
@@ -99,5 +124,7 @@ added=$(comm -13 <(echo "$before") <(installed))
 # shellcheck disable=SC2086 # one package name a word
 if [ -n "$added" ] && dpkg -L $added 2>/dev/null | grep '^/usr/share/fonts/' >/dev/null &&
    command -v fc-cache >/dev/null; then
+  echo "setup: rebuilding the font caches"
   "${sudo[@]}" fc-cache
 fi
+echo "setup: done"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing for building, running and testing, builds
+# everything and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh -DFRACTION_WERROR=ON -DFRACTION_BENCHMARKS=ON
+# The options are given each time, as a build folder made by scripts/run.sh
+# has the tests off, and was hardened only if dpkg-buildflags was there then.
+bash scripts/build.sh -DBUILD_TESTING=ON -DFRACTION_DEBIAN_BUILD_FLAGS=ON -DFRACTION_WERROR=ON -DFRACTION_BENCHMARKS=ON
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"

@@ -5,6 +5,7 @@
 #include "arith/calculator.h"
 #include "ui/AboutMe.h"
 #include "ui/ExitForm.h"
+#include "vcl/accessibility.h"
 #include "vcl/controls.h"
 #include "vcl/programtext.h"
 #include "ui_prog6.h"
@@ -77,5 +78,19 @@ void TFractionForm::Display(const FormUpdate& update)
     if (update.right) ui->RightBox->SetText(*update.right);
     if (update.decimal) ui->floatBox->SetText(*update.decimal);
     if (update.answer) ui->AnswerBox->SetText(*update.answer);
-    if (update.error) std::rethrow_exception(update.error);
+    if (update.error) {
+        // The error box is what is heard; a refused text is put right in its box.
+        try {
+            std::rethrow_exception(update.error);
+        } catch (const EOperandText& refused) {
+            Application->FocusAfterError(refused.Which() == Operand::Left ? ui->LeftBox : ui->RightBox);
+            throw;
+        }
+    }
+    // Heard wherever the focus is: the status line, and the answer with its
+    // decimal when there is one.
+    const std::string answer = ui->AnswerBox->text().toStdString();
+    const std::string decimal = ui->floatBox->text().toStdString();
+    Announce(this, ui->ErrorBar->currentMessage().toStdString(),
+             answer.empty() || decimal.empty() ? answer : answer + ", " + decimal);
 }

@@ -92,6 +92,8 @@ public:
     // Reports, once the current event is over, that a change that would
     // have made the text `length` characters long was refused.
     void ReportTooLong(qsizetype length);
+    // Where the cursor is drawn, in the box's own pixels.
+    QRect CursorRect() const { return cursorRect(); }
 
 protected:
     bool event(QEvent* event) override;

@@ -4,9 +4,12 @@
 #include <QCloseEvent>
 #include <QDynamicPropertyChangeEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
+
+#include <utility>
 
 #ifdef FRACTION_WAYLAND_TOPLEVEL
 #include <qpa/qplatformnativeinterface.h>
@@ -50,6 +53,9 @@ void TForm::Show()
         TWindowStack::BringToFront(this);
     else
         show();
+    // Qt shows the focus mark only once a key has moved the focus in a
+    // window, and forgets that a window had one when it is shown.
+    if (property("KeepAbove").toBool()) setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TForm::ApplyBorderStyle()
@@ -244,6 +250,7 @@ void TApplication::Dispatch(const std::function<void()>& handler) noexcept
 {
     try {
         handler();
+        focusAfterError_ = nullptr;
     } catch (const std::exception& error) {
         HandleException(error);
     } catch (...) {
@@ -261,8 +268,11 @@ void TApplication::Dispatch(const TNotifyEvent& event, TObject* sender) noexcept
     reportingFor_ = outer;
 }
 
+void TApplication::FocusAfterError(QWidget* control) { focusAfterError_ = control; }
+
 void TApplication::HandleException(const std::exception& error) noexcept
 {
+    const QPointer<QWidget> focus = std::exchange(focusAfterError_, nullptr);
     try {
         if (OnException)
             OnException(error);
@@ -270,6 +280,12 @@ void TApplication::HandleException(const std::exception& error) noexcept
             ShowException(error);
     } catch (...) {
         // Nothing is left to report with; the event loop must carry on.
+    }
+    if (focus != nullptr && focus->isVisible()) {
+        // Given to the control's window too, where it comes back to once the
+        // error box has gone.
+        focus->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(focus.data())) edit->selectAll();
     }
 }
 

@@ -60,6 +60,8 @@ public:
     void SetLeft(int left);
     void SetTop(int top);
     // Shows the form, or brings it to the front when it is on screen already.
+    // A box shows the focus mark on its focused button at once, since Return
+    // presses that button.
     void Show();
     void Hide();
 
@@ -144,6 +146,11 @@ public:
     // Calls `handler` inside the guard: an error raised there goes to
     // OnException or ShowException, and the call returns normally.
     void Dispatch(const std::function<void()>& handler) noexcept;
+    // Said by a handler about to raise an error about what `control` holds:
+    // once the error is shown (its box dismissed), the focus is on `control`,
+    // its text selected, so that it can be put right at once. Any other error
+    // leaves the focus where it was.
+    void FocusAfterError(QWidget* control);
     // Calls a bound event, if any, inside the guard.
     void Dispatch(const TNotifyEvent& event, TObject* sender) noexcept;
 
@@ -168,6 +175,7 @@ private:
     std::vector<std::unique_ptr<TForm>> forms_;
     QPointer<TForm> mainForm_;
     QWidget* reportingFor_ = nullptr;  // the window whose handler is running
+    QPointer<QWidget> focusAfterError_;
     bool terminated_ = false;
 };
 

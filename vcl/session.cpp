@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -90,15 +91,13 @@ std::string Unescaped(const std::string& value)
 {
     std::string out;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '%' && i + 2 < value.size()) {
-            const std::string hex = value.substr(i + 1, 2);
-            char* end = nullptr;
-            const long code = std::strtol(hex.c_str(), &end, 16);
-            if (hex.size() == 2 && end == hex.c_str() + 2) {
-                out += static_cast<char>(code);
-                i += 2;
-                continue;
-            }
+        const auto isHex = [&](std::size_t at) {
+            return at < value.size() && std::isxdigit(static_cast<unsigned char>(value[at])) != 0;
+        };
+        if (value[i] == '%' && isHex(i + 1) && isHex(i + 2)) {
+            out += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+            continue;
         }
         out += value[i];
     }

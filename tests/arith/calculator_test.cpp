@@ -6,6 +6,7 @@
 #include <string>
 
 #include "arith/errors.h"
+#include "tests/fraction_print.h"
 #include "tests/raised_message.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "arith/errors.h"
 #include "arith/fraction.h"
 #include "tests/exact_fraction.h"
+#include "tests/fraction_print.h"
 #include "tests/operations_table.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fraction_print.h"
 #include "tests/operations_table.h"
 #include "tests/named_case.h"
 #include "tests/raised_message.h"
@@ -236,6 +237,12 @@ struct TextCase {
 class ToTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(ToTextTest, BlankOnEachSideOfTheSlash) { EXPECT_EQ(GetParam().value.ToText(), GetParam().text); }
+
+// A failing comparison of fractions shows them as text.
+TEST_P(ToTextTest, TestOutputShowsTheSameText)
+{
+    EXPECT_EQ(testing::PrintToString(GetParam().value), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(Values, ToTextTest,
                          testing::Values(TextCase{"FiveSixths", {5, 6}, "5 / 6"},

@@ -30,6 +30,7 @@ class NavigationTest : public QObject {
         if (step == "picture") Click(FractionForm, "BitBtn1");
         else if (step == "fizzle") Click(AboutAuthor, "Return");
         else if (step == "closeAuthor") AboutAuthor->close();
+        else if (step == "escapeAuthor") QTest::keyClick(Find<QPushButton>(AboutAuthor, "Return"), Qt::Key_Escape);
         else if (step == "exit") Click(FractionForm, "ExitButton");
         else if (step == "no") Click(ExitBox, "ExitNO");
         else if (step == "yes") Click(ExitBox, "ButtonYES");
@@ -76,6 +77,7 @@ private slots:
         QTest::newRow("picture") << QStringList{"picture"} << "AboutAuthor" << true;
         QTest::newRow("picture, Fizzle") << QStringList{"picture", "fizzle"} << "FractionForm" << true;
         QTest::newRow("picture, close author") << QStringList{"picture", "closeAuthor"} << "FractionForm" << true;
+        QTest::newRow("picture, Escape") << QStringList{"picture", "escapeAuthor"} << "FractionForm" << true;
         QTest::newRow("EXIT") << QStringList{"exit"} << "FractionForm,ExitBox" << true;
         QTest::newRow("EXIT, NO") << QStringList{"exit", "no"} << "FractionForm" << true;
         QTest::newRow("EXIT, close box") << QStringList{"exit", "closeExit"} << "FractionForm" << true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/click_cases.h"
+#include "tests/fraction_print.h"
 #include "tests/named_case.h"
 #include "tests/status_messages.h"
 #include "arith/errors.h"

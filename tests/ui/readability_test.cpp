@@ -362,7 +362,8 @@ private slots:
         for (TForm* form : fixture::Forms()) {
             QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
             QVERIFY(window != nullptr);
-            QCOMPARE(window->role(), QAccessible::Window);
+            // The calculator is a window; the boxes and pages opened from it are dialogs.
+            QCOMPARE(window->role(), form == FractionForm ? QAccessible::Window : QAccessible::Dialog);
             QCOMPARE(window->text(QAccessible::Name), form->windowTitle());
         }
 

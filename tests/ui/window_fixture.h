@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include "tests/offscreen_noise.h"
 #include "ui/AboutMe.h"
 #include "ui/ExitForm.h"
 #include "ui/prog6.h"
@@ -17,8 +18,11 @@
 namespace fixture {
 
 // Prepares the application as the program does; once per test program.
+// The offscreen platform's warnings about what it cannot do stay out of the
+// test log.
 inline void Initialize()
 {
+    offscreen::LeaveOutNoise();
     Application->Title = "Fraction Calculator";
     Application->Initialize(FractionCalculatorProgram());
 }

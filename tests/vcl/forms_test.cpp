@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/offscreen_noise.h"
 #include "vcl/controls.h"
 #include "vcl/programtext.h"
 #include "vcl/forms.h"
@@ -77,6 +79,7 @@ class FormsTest : public QObject {
 private slots:
     void init()
     {
+        offscreen::LeaveOutNoise();
         Application->Initialize();
         shown_.clear();
         Application->OnException = [this](const std::exception& e) { shown_.emplace_back(e.what()); };
@@ -345,6 +348,20 @@ private slots:
         QVERIFY(status->font().stretch() < int(QFont::Unstretched));
         status->SetSimpleText("short again");
         QCOMPARE(status->font().stretch(), int(QFont::AnyStretch));
+    }
+
+    // The offscreen platform's "does not support" warnings stay out of the
+    // test log; any other warning still reaches it.
+    void testLogLeavesOutOnlyTheOffscreenNoise()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^This plugin does not support")));
+        Application->CreateForm(first_);
+        first_->show();
+        first_->raise();
+        first_->grabKeyboard();
+        first_->releaseKeyboard();
+        QTest::ignoreMessage(QtWarningMsg, "a warning of the program's own");
+        qWarning("a warning of the program's own");
     }
 };
 

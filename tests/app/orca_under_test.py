@@ -1,0 +1,34 @@
+#!/usr/bin/python3
+# Debian's Orca, started as /usr/bin/orca starts it but for three things:
+#   - no check for another Orca of the same user (/usr/bin/orca quits when
+#     `pgrep -x orca` finds one anywhere on the machine, and other runs may be
+#     going on), and no process name "orca", so that no other run finds this one;
+#   - its debug log, everything it says included ("SPEECH OUTPUT: ..."), written
+#     a line at a time to LOG, so that a reader sees each line as it comes;
+#   - a GLib timer that wakes the interpreter, so that SIGTERM ends it at once
+#     even while it is idle (Python runs a signal handler only when it runs).
+#
+#   orca_under_test.py LOG
+# Runs until SIGTERM. The caller gives it its own HOME, XDG folders, session
+# bus, display and speech-dispatcher.
+import sys
+
+sys.prefix = "/usr"
+
+from gi.repository import GLib  # noqa: E402
+from orca import debug  # noqa: E402
+
+debug.debugLevel = debug.LEVEL_ALL
+debug.eventDebugLevel = debug.LEVEL_OFF
+debug.debugFile = open(sys.argv[1], "w", buffering=1)
+
+from orca import orca  # noqa: E402
+
+manager = orca.getSettingsManager()
+if not manager:
+    sys.exit("orca_under_test: Orca has no settings manager")
+manager.activate(None, {})
+sys.path.insert(0, manager.getPrefsDir())
+
+GLib.timeout_add(100, lambda: True)
+sys.exit(orca.main())
