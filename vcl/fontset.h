@@ -7,10 +7,11 @@
 // can be drawn in here: every face of the families it names, and for the
 // families that draw text of any script, each face that text falls back to,
 // in the order the system's configuration prefers them, so that a character
-// is drawn in the face it would be drawn in with every installed font. A
-// character some installed font has is never left without a face. Nothing
-// outside this process sees the narrower configuration: the system's files
-// and caches are only read.
+// is drawn in the face it would be drawn in with every installed font. Other
+// families draw their own faces as before; a character they lack falls back
+// to one of the kept faces, which may be another than with every font.
+// Nothing outside this process sees the narrower configuration: the
+// system's configuration and caches are read as any program reads them.
 
 #include <string>
 #include <utility>
