@@ -44,7 +44,7 @@ if [ "${COUNT:-0}" = 1 ] && ! command -v valgrind >/dev/null; then
   exit 1
 fi
 
-# shellcheck source=../../scripts/xvfb.sh
+# shellcheck source-path=SCRIPTDIR source=../../scripts/xvfb.sh
 . "$here/../../scripts/xvfb.sh"
 start_xvfb
 scratch=$(mktemp -d)
