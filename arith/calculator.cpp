@@ -22,4 +22,24 @@ void Calculator::Apply(Operator op, std::string rightText, std::string leftText)
     result = (left.*op)(right);
 }
 
+void Calculator::Add(std::string rightText, std::string leftText)
+{
+    Apply(&Fraction::operator+, std::move(rightText), std::move(leftText));
+}
+
+void Calculator::Subtract(std::string rightText, std::string leftText)
+{
+    Apply(&Fraction::operator-, std::move(rightText), std::move(leftText));
+}
+
+void Calculator::Multiply(std::string rightText, std::string leftText)
+{
+    Apply(&Fraction::operator*, std::move(rightText), std::move(leftText));
+}
+
+void Calculator::Divide(std::string rightText, std::string leftText)
+{
+    Apply(&Fraction::operator/, std::move(rightText), std::move(leftText));
+}
+
 std::string Calculator::ResultText() const { return result.ToText(); }

@@ -34,5 +34,11 @@ public:
     // stood: members already written keep their new values.
     void Apply(Operator op, std::string rightText, std::string leftText);
 
+    // The four operations by their names, each Apply with its operator.
+    void Add(std::string rightText, std::string leftText);
+    void Subtract(std::string rightText, std::string leftText);
+    void Multiply(std::string rightText, std::string leftText);
+    void Divide(std::string rightText, std::string leftText);
+
     std::string ResultText() const;
 };

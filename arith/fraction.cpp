@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "arith/errors.h"
+#include "arith/quoted.h"
 
 namespace {
 
@@ -85,58 +86,6 @@ Fraction Reduced(Wide num, Wide den)
     return {Narrowed(num), Narrowed(den)};
 }
 
-// Longest stretch of the reader's text quoted back in an error message.
-constexpr std::size_t kQuotedLength = 60;
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// Bytes of a control character at the start of `text`, or 0: the C0 controls
-// and DEL, the C1 controls (U+0080 to U+009F) and the line and paragraph
-// separators (U+2028, U+2029), in UTF-8.
-std::size_t ControlLength(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    if (byte(0) < 0x20 || byte(0) == 0x7F) return 1;
-    if (text.size() >= 2 && byte(0) == 0xC2 && byte(1) >= 0x80 && byte(1) <= 0x9F) return 2;
-    if (text.size() >= 3 && byte(0) == 0xE2 && byte(1) == 0x80 && (byte(2) == 0xA8 || byte(2) == 0xA9)) return 3;
-    return 0;
-}
-
-// The reader's text as an error message quotes it: at most kQuotedLength
-// bytes, never cut inside a UTF-8 character, and on one line, with every
-// control character written as its code ("<U+000A>").
-std::string Quoted(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const bool shortened = text.size() > kQuotedLength;
-    if (shortened) {
-        std::size_t cut = kQuotedLength;
-        while (cut > 0 && IsContinuationByte(text[cut])) --cut;
-        text = text.substr(0, cut);
-    }
-    std::string out = "'";
-    while (!text.empty()) {
-        const std::size_t control = ControlLength(text);
-        if (control != 0) {
-            // The code point of a control of one, two or three UTF-8 bytes.
-            unsigned code = static_cast<unsigned char>(text[0]);
-            if (control == 2) code = ((code & 0x1F) << 6) | (static_cast<unsigned char>(text[1]) & 0x3F);
-            if (control == 3)
-                code = ((code & 0x0F) << 12) | ((static_cast<unsigned char>(text[1]) & 0x3F) << 6) |
-                       (static_cast<unsigned char>(text[2]) & 0x3F);
-            out += "<U+";
-            for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 0xF];
-            out += '>';
-            text.remove_prefix(control);
-        } else {
-            out += text.front();
-            text.remove_prefix(1);
-        }
-    }
-    if (shortened) out += "...";
-    return out + "'";
-}
-
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -186,10 +135,10 @@ bool Fraction::Parse(std::string text)
         d = {};
         read = read && ReadNumber(all, i, d) && i == all.size();
     }
-    if (!read) throw EFractionText(Quoted(all), " is not a fraction; type one such as 3/4, or a whole number such as 5");
+    if (!read) throw EFractionText(QuotedText(all), " is not a fraction; type one such as 3/4, or a whole number such as 5");
     for (const Number& number : {n, d})
         if (!Fits({number.negative, number.magnitude}))
-            throw EFractionText(Quoted(all), " is out of range: numbers must lie between -2147483648 and 2147483647");
+            throw EFractionText(QuotedText(all), " is out of range: numbers must lie between -2147483648 and 2147483647");
     numerator = Narrowed({n.negative, n.magnitude});
     denominator = Narrowed({d.negative, d.magnitude});
     return Reduce();

@@ -1,9 +1,11 @@
 // Turning a box's text into the text the program reads: an ordinary one, and
-// pastes of a megabyte, plain ASCII and full of characters that
-// normalisation changes.
+// pastes of a megabyte, plain ASCII, full of characters that normalisation
+// changes, and with a right-to-left mark, whose order is read from the
+// layout. Runs on Qt's offscreen platform.
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <QString>
 
 #include "vcl/programtext.h"
@@ -23,5 +25,20 @@ const QString kMegabyteNoBreak = QString(1 << 19, QChar(0x00A0)) + QStringLitera
 BENCHMARK_CAPTURE(BM_ToProgramText, ordinary, kOrdinary);
 BENCHMARK_CAPTURE(BM_ToProgramText, megabyte_blanks, kMegabyteBlanks)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ToProgramText, megabyte_no_break_spaces, kMegabyteNoBreak)->Unit(benchmark::kMillisecond);
+const QString kMegabyteRightToLeft = QString(1 << 20, QLatin1Char(' ')) + QStringLiteral("\u200F1/2");
+BENCHMARK_CAPTURE(BM_ToProgramText, megabyte_blanks_right_to_left_mark, kMegabyteRightToLeft)
+    ->Unit(benchmark::kMillisecond);
+const QString kOrdinaryRightToLeft = QStringLiteral("\u200F\u06F1/\u200F\u06F2");
+BENCHMARK_CAPTURE(BM_ToProgramText, persian_with_marks, kOrdinaryRightToLeft);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -52,7 +52,9 @@ inline const std::vector<ClickCase>& ClickCases()
     const auto kept = std::nullopt;
     const std::string notFraction = " is not a fraction; type one such as 3/4, or a whole number such as 5";
     const std::string range = " is out of range: numbers must lie between -2147483648 and 2147483647";
-    const std::string zeroDivide = "Floating point division by zero";
+    const auto overZero = [](Operand box, const std::string& text) {
+        return ClickMessage(box, "'" + text + "' has no value, as its denominator is 0; type a fraction whose denominator is not 0");
+    };
     const std::string overflow = "Integer overflow: the result does not fit in 32-bit numbers";
     const auto none = ErrorKind::None;
     const auto convert = ErrorKind::Convert;
@@ -85,12 +87,18 @@ inline const std::vector<ClickCase>& ClickCases()
         {"LongestDecimal", "1/-2147483648", "0", Add, kResultShown, "1 / -2147483648", "-4.65661287307739E-10", none,
          ""},
         // A fraction over zero has no value: it is shown, and nothing computed from it as a number.
-        {"DivisionByZeroShowsAnswerOnly", "1/2", "0/3", Divide, noStatus, "1 / 0", emptied, byZero, zeroDivide},
-        {"EnteredZeroDenominator", "5/0", "1/2", Add, noStatus, "10 / 0", emptied, byZero, zeroDivide},
-        {"DivisionByANumberOverZero", "3/4", "1/0", Divide, noStatus, emptied, emptied, byZero, zeroDivide},
-        {"NumberOverZeroTimesZero", "5/0", "0/1", Multiply, noStatus, "0 / 0", emptied, byZero, zeroDivide},
-        {"NumbersOverZeroSubtracted", "5/0", "3/0", Subtract, noStatus, "0 / 0", emptied, byZero, zeroDivide},
-        {"ZeroOverZeroPlusHalf", "0/0", "1/2", Add, noStatus, "0 / 0", emptied, byZero, zeroDivide},
+        {"DivisionByZeroShowsAnswerOnly", "1/2", "0/3", Divide, noStatus, "1 / 0", emptied, byZero,
+         ClickMessage(Operand::Right, "'0/3' is 0, so the answer 1 / 0 has no value: nothing can be divided by 0")},
+        {"EnteredZeroDenominator", "5/0", "1/2", Add, noStatus, "10 / 0", emptied, byZero,
+         overZero(Operand::Left, "5/0")},
+        {"DivisionByANumberOverZero", "3/4", "1/0", Divide, noStatus, emptied, emptied, byZero,
+         overZero(Operand::Right, "1/0")},
+        {"NumberOverZeroTimesZero", "5/0", "0/1", Multiply, noStatus, "0 / 0", emptied, byZero,
+         overZero(Operand::Left, "5/0")},
+        {"NumbersOverZeroSubtracted", "5/0", "3/0", Subtract, noStatus, "0 / 0", emptied, byZero,
+         overZero(Operand::Right, "3/0")},
+        {"ZeroOverZeroPlusHalf", "0/0", "1/2", Add, noStatus, "0 / 0", emptied, byZero,
+         overZero(Operand::Left, "0/0")},
         // Texts that once read as a number near the one typed, or as 0.
         {"BlankLeftIsFilledButNoFraction", " ", "1/2", Add, noStatus, emptied, emptied, convert, left(" ")},
         {"DecimalPoint", "1.5", "1/2", Add, noStatus, emptied, emptied, convert, left("1.5")},
@@ -111,6 +119,14 @@ inline const std::vector<ClickCase>& ClickCases()
         {"MixedNumberRefused", "1\u00BD", "1/3", Add, noStatus, emptied, emptied, convert, left("1\u00BD")},
         {"MixedNumberWithBlankRefused", "1/3", "1 \u00BD", Add, noStatus, emptied, emptied, convert,
          right("1 \u00BD")},
+        // Raised and lowered digits run into ordinary ones, or alone.
+        {"RaisedDigitRunIntoANumber", "2\u00B3", "1/3", Add, noStatus, emptied, emptied, convert, left("2\u00B3")},
+        {"RaisedDigitInTheDenominator", "1/3", "1/2\u00B2", Add, noStatus, emptied, emptied, convert,
+         right("1/2\u00B2")},
+        {"RaisedOverRaised", "3\u00B2/4\u00B2", "1/3", Multiply, noStatus, emptied, emptied, convert,
+         left("3\u00B2/4\u00B2")},
+        {"LoweredDigitInTheNumerator", "1/3", "1\u2082/3", Divide, noStatus, emptied, emptied, convert,
+         right("1\u2082/3")},
         {"RightOutOfRange", "1/2", "1/2147483648", Add, noStatus, emptied, emptied, convert,
          ClickMessage(Operand::Right, "'1/2147483648'" + range)},
         {"LeftOutOfRangeRightFine", "-2147483649", "3", Divide, noStatus, emptied, emptied, convert,

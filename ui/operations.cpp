@@ -1,5 +1,7 @@
 #include "ui/operations.h"
 
+#include <utility>
+
 #include "arith/decimal.h"
 #include "arith/errors.h"
 
@@ -21,6 +23,20 @@ const OperationEntry& EntryOf(Operation operation)
     throw Exception("unknown operation");
 }
 
+// Why a click computed no value, in the words of the other messages: the
+// box whose fraction is over zero (the right one first, as it is read
+// first), or else the right box whose value is 0 and the answer over zero
+// that dividing by it gives.
+std::string NoValueMessage(const Calculator& calculator, const FractionBox& left, const FractionBox& right)
+{
+    for (const auto& [operand, box] : {std::pair{calculator.right, &right}, std::pair{calculator.left, &left}})
+        if (operand.denominator == 0)
+            return box->caption + " " + box->quoted +
+                   " has no value, as its denominator is 0; type a fraction whose denominator is not 0";
+    return right.caption + " " + right.quoted + " is 0, so the answer " + calculator.ResultText() +
+           " has no value: nothing can be divided by 0";
+}
+
 }  // namespace
 
 FormUpdate OperationRequest(Calculator& calculator, Operation operation, const FractionBox& left,
@@ -40,15 +56,18 @@ FormUpdate OperationRequest(Calculator& calculator, Operation operation, const F
 
     try {
         try {
-            calculator.Apply(EntryOf(operation).apply, R, L);  // right text first
+            (calculator.*EntryOf(operation).apply)(R, L);  // right text first
         } catch (const EOperandText& error) {
             // The box's own text, as it shows it, under its caption.
             const FractionBox& box = error.Which() == Operand::Right ? right : left;
             throw EOperandText(error.Which(), EFractionText(box.caption + " " + box.quoted, error.Reason()));
+        } catch (const EZeroDivide&) {
+            throw EZeroDivide(NoValueMessage(calculator, left, right));
         }
         update.answer = calculator.ResultText();
         // The exact value of the result shown, not of a rounded floating one.
         const Fraction& shown = calculator.result;
+        if (shown.denominator == 0) throw EZeroDivide(NoValueMessage(calculator, left, right));
         update.decimal = QuotientToStr(shown.numerator, shown.denominator, decimalSeparator);
     } catch (const Exception&) {
         // Nothing from before stays beside the error: an answer without a

@@ -14,20 +14,21 @@
 enum class Operation { Add, Subtract, Multiply, Divide };
 
 // The operations, one row each: the operation, the name of the button that
-// runs it in the calculator window's layout (prog6.ui), and the Fraction
-// operator it applies. The window binds every button named here to its
-// operation; an operation more is a row more and its button in the layout.
+// runs it in the calculator window's layout (prog6.ui), and the calculator's
+// operation of that name, which applies its Fraction operator. The window
+// binds every button named here to its handler; an operation more is a row
+// more, its named operation and handler, and its button in the layout.
 struct OperationEntry {
     Operation operation;
     const char* button;
-    Calculator::Operator apply;
+    void (Calculator::*apply)(std::string rightText, std::string leftText);
 };
 
 inline constexpr std::array<OperationEntry, 4> kOperationTable = {{
-    {Operation::Add, "AddButton", &Fraction::operator+},
-    {Operation::Subtract, "SubButton", &Fraction::operator-},
-    {Operation::Multiply, "MultButton", &Fraction::operator*},
-    {Operation::Divide, "DivButton", &Fraction::operator/},
+    {Operation::Add, "AddButton", &Calculator::Add},
+    {Operation::Subtract, "SubButton", &Calculator::Subtract},
+    {Operation::Multiply, "MultButton", &Calculator::Multiply},
+    {Operation::Divide, "DivButton", &Calculator::Divide},
 }};
 
 // One fraction box as the window hands it to a request.

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "arith/calculator.h"
+#include "arith/quoted.h"
 #include "ui/AboutMe.h"
 #include "ui/ExitForm.h"
 #include "vcl/accessibility.h"
@@ -28,7 +29,7 @@ TFractionForm::TFractionForm(QWidget* parent) : TForm(parent), ui(std::make_uniq
     for (const OperationEntry& entry : kOperationTable) {
         auto* button = findChild<TButton*>(QLatin1String(entry.button));
         if (button == nullptr) qFatal("the calculator window's layout has no button %s", entry.button);
-        button->OnClick = [this, operation = entry.operation](TObject* /*Sender*/) { RunOperation(operation); };
+        Bind(button->OnClick, ClickOf(entry.operation));
     }
     Bind(ui->ClearButton->OnClick, &TFractionForm::ClearButtonClick);
     Bind(ui->BitBtn1->OnClick, &TFractionForm::BitBtn1Click);
@@ -43,6 +44,23 @@ void TFractionForm::FormCreate(TObject* /*Sender*/)
     SetTop(50);
     ui->LeftBox->SetText("");
     ui->RightBox->SetText("");
+}
+
+void TFractionForm::AddButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Add); }
+void TFractionForm::SubButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Subtract); }
+void TFractionForm::MultButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Multiply); }
+void TFractionForm::DivButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Divide); }
+
+void (TFractionForm::*TFractionForm::ClickOf(Operation operation))(TObject*)
+{
+    // Without a default, the compiler names an operation left out here.
+    switch (operation) {
+    case Operation::Add: return &TFractionForm::AddButtonClick;
+    case Operation::Subtract: return &TFractionForm::SubButtonClick;
+    case Operation::Multiply: return &TFractionForm::MultButtonClick;
+    case Operation::Divide: return &TFractionForm::DivButtonClick;
+    }
+    qFatal("an operation without a handler");
 }
 
 void TFractionForm::ClearButtonClick(TObject* /*Sender*/) { Display(ClearRequest()); }
@@ -61,7 +79,8 @@ void TFractionForm::ExitButtonClick(TObject* /*Sender*/)
 
 namespace {
 
-FractionBox BoxOf(const TEdit* box) { return {box->Text(), box->QuotedText(), box->Caption()}; }
+// Quoted from the box's own text, as the person typed it.
+FractionBox BoxOf(const TEdit* box) { return {box->Text(), QuotedText(box->text().toStdString()), box->Caption()}; }
 
 }  // namespace
 

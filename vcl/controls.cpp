@@ -1,11 +1,13 @@
 #include "vcl/controls.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
@@ -161,6 +163,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new LengthLimit(this));
     connect(this, &QLineEdit::textChanged, this, &TEdit::FitText);
+    connect(this, &QLineEdit::textChanged, this, &TEdit::KeepDigitsInView);
 }
 
 std::string TEdit::Caption() const
@@ -169,8 +172,6 @@ std::string TEdit::Caption() const
         if (label->buddy() == this) return FromQt(WithoutMnemonic(label->text()));
     return FromQt(objectName());
 }
-
-std::string TEdit::QuotedText() const { return ::QuotedText(text()); }
 
 void TEdit::ReportTooLong(qsizetype length)
 {
@@ -275,6 +276,142 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
+}
+
+QRect TEdit::TextRoom() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+}
+
+bool TEdit::WiderThanItsRoom() const
+{
+    constexpr int kHorizontalMargin = 2;  // QLineEdit's own, each side
+    const int room = TextRoom().width() - 2 * kHorizontalMargin;
+    // A glyph is at least a pixel wide: a longer text is wider unmeasured.
+    if (text().size() > room) return true;
+    return QFontMetrics(font()).horizontalAdvance(text()) + 1 > room;
+}
+
+void TEdit::focusInEvent(QFocusEvent* event)
+{
+    // Back from another window or a box: the caret where it was. A click
+    // puts it where it clicks, and Tab selects the whole text, as ever.
+    const bool returning = event->reason() != Qt::MouseFocusReason && event->reason() != Qt::TabFocusReason &&
+                           event->reason() != Qt::BacktabFocusReason;
+    const int caret = caretWhenLeft_;
+    caretWhenLeft_ = -1;
+    QLineEdit::focusInEvent(event);
+    if (returning && caret >= 0 && caret <= text().size() && !hasSelectedText()) setCursorPosition(caret);
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A text wider than the box shows its start once the person has left it,
+    // so that its sign is never out of view beside a computed answer.
+    if (event->reason() == Qt::PopupFocusReason || !WiderThanItsRoom()) return;
+    caretWhenLeft_ = cursorPosition();
+    if (!hasSelectedText()) setCursorPosition(0);
+}
+
+void TEdit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    if (hasFocus() || !WiderThanItsRoom()) return;
+    // The end where the text goes on out of view (the right one for a text
+    // read from the left, the left one for a text read from the right) is
+    // covered from the first character that is not drawn whole, and marked.
+    const QRect room = TextRoom();
+    constexpr int kHorizontalMargin = 2;  // QLineEdit's own, each side
+    const QString more = QStringLiteral("\u2026");
+    const QFontMetrics metrics(font());
+    const int markWidth = metrics.horizontalAdvance(more) + 2;
+    const int wholeRoom = room.width() - kHorizontalMargin - markWidth;
+    // The longest start that is drawn whole; a glyph is at least a pixel wide.
+    const QString shown = text();
+    qsizetype fits = 0;
+    for (qsizetype low = 0, high = std::min<qsizetype>(shown.size(), room.width()); low <= high;) {
+        qsizetype middle = (low + high) / 2;
+        if (middle > 0 && middle < shown.size() && shown[middle].isLowSurrogate()) --middle;
+        if (metrics.horizontalAdvance(shown.left(middle)) <= wholeRoom) {
+            fits = std::max(fits, middle);
+            low = (low + high) / 2 + 1;
+        } else {
+            high = (low + high) / 2 - 1;
+        }
+    }
+    const int covered = room.width() - kHorizontalMargin - metrics.horizontalAdvance(shown.left(fits));
+    const bool fromTheRight = shown.isRightToLeft();
+    const QRect cover(fromTheRight ? room.left() : room.right() + 1 - covered, room.top(), covered, room.height());
+    const QRect mark(fromTheRight ? room.left() : room.right() + 1 - markWidth, room.top(), markWidth, room.height());
+    QPainter painter(this);
+    painter.fillRect(cover, palette().brush(QPalette::Base));
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(mark, Qt::AlignCenter, more);
+}
+
+void TEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) KeepDigitsInView();
+}
+
+void TEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    KeepDigitsInView();
+}
+
+void TEdit::KeepDigitsInView()
+{
+    // QLineEdit draws its text on the baseline of its font, in a line it
+    // centres by the height of the text's bounding box. A character that
+    // none of the font's faces has is drawn in a face that stands in for
+    // it, and that face's height counts, even for a character that draws
+    // nothing (U+061C, the Arabic letter mark, brings in a taller Arabic
+    // face): centred by it, the digits move up and lose their tops. Such a
+    // text is set at the top instead, as far down as puts its baseline
+    // where the font alone puts it.
+    const QFontMetrics metrics(font());
+    // The faces a text brings in are those of its characters: each is
+    // measured once.
+    QString distinct;
+    {
+        const QString shown = text();
+        bool ascii[128] = {};
+        QSet<char32_t> seen;
+        constexpr qsizetype kMeasuredCharacters = 512;
+        for (qsizetype i = 0; i < shown.size() && distinct.size() < kMeasuredCharacters; ++i) {
+            char32_t c = shown[i].unicode();
+            if (c < 128) {
+                if (!ascii[c]) distinct += shown[i];
+                ascii[c] = true;
+                continue;
+            }
+            if (shown[i].isHighSurrogate() && i + 1 < shown.size() && shown[i + 1].isLowSurrogate())
+                c = QChar::surrogateToUcs4(shown[i], shown[i + 1]), ++i;
+            if (seen.contains(c)) continue;
+            seen.insert(c);
+            distinct += QString::fromUcs4(&c, 1);
+        }
+    }
+    int top = 0;
+    Qt::Alignment vertical = Qt::AlignVCenter;
+    if (!distinct.isEmpty() && metrics.boundingRect(distinct).height() > metrics.height()) {
+        QStyleOptionFrame frame;
+        initStyleOption(&frame);
+        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this);
+        constexpr int kVerticalMargin = 1;  // QLineEdit's own, at the top
+        const int centred = (contents.height() - metrics.height() + 1) / 2;
+        top = centred - kVerticalMargin;
+        vertical = Qt::AlignTop;
+    }
+    const QMargins margins = textMargins();
+    if (margins.top() != top) setTextMargins(margins.left(), top, margins.right(), margins.bottom());
+    if ((alignment() & Qt::AlignVertical_Mask) != vertical)
+        setAlignment((alignment() & ~Qt::AlignVertical_Mask) | vertical);
 }
 
 std::string TEdit::Text() const { return ToProgramText(text()); }

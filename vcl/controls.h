@@ -73,6 +73,13 @@ protected:
 // shows its whole text: a text wider than the box is drawn in a smaller size
 // of the box's face, the largest that fits, never below kSmallestPixels; a
 // text that does not fit even then shows its start.
+//
+// A box never shows part of its text as if it were all: while it has the
+// focus it shows the caret's end of the text, as an edit does; once it
+// loses it, it shows the text's start, its sign included, with a mark at
+// the other end ("…") where more follows. A screen reader reads the whole
+// text either way. Its digits stand where its own font puts them, whatever
+// taller face a character of the text brings in.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -86,8 +93,6 @@ public:
     void SetText(const std::string& text);
     // The caption of the label that names the box, or its object name.
     std::string Caption() const;
-    // The box's text as a message quotes it: see QuotedText.
-    std::string QuotedText() const;
 
     // Reports, once the current event is over, that a change that would
     // have made the text `length` characters long was refused.
@@ -99,8 +104,24 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Draws the text on the baseline the box's own font puts it on, however
+    // tall a face that stands in for one of its characters makes the line.
+    void KeepDigitsInView();
+
+    // The room the box draws its text in, and whether the text is wider.
+    QRect TextRoom() const;
+    bool WiderThanItsRoom() const;
+    // Where the caret stood when the box lost the focus, to put it back
+    // when the focus comes back other than by a click or Tab.
+    int caretWhenLeft_ = -1;
+
     // Pastes from `mode` (the clipboard, or X11's selection) if the text fits.
     void PasteChecked(QClipboard::Mode mode);
     // The font the whole text fits in, for a box whose layout asks for it.

@@ -7,8 +7,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 #ifdef FRACTION_WAYLAND_TOPLEVEL
@@ -243,6 +246,15 @@ void TApplication::ShowException(const std::exception& error)
     QWidget* owner = reportingFor_ != nullptr && reportingFor_->isVisible() ? reportingFor_ : QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title), message, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    // Qt sizes a message box to its text as it shows it, after it has put it
+    // over its window: a box grown past its screen's free area is moved back.
+    QTimer::singleShot(0, &box, [&box] {
+        const QRect area = box.screen()->availableGeometry();
+        const QRect frame = box.frameGeometry();
+        const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+        const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+        if (x != frame.left() || y != frame.top()) box.move(box.pos() + QPoint(x - frame.left(), y - frame.top()));
+    });
     box.exec();
 }
 

@@ -128,12 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "'5<U+2028><U+0085><U+2029>/'" + kNot}),
     RowName());
 
-TEST(ParseTest, ErrorMessageDoesNotSplitAMultiByteCharacter)
+TEST(ParseTest, ErrorMessageQuotesCharactersNotBytes)
 {
-    // 59 ASCII bytes, then a two-byte character straddling the cut.
+    // 59 ASCII characters, then a two-byte character as the sixtieth.
     const std::string text = std::string(59, 'x') + "\xC3\xA9" + "/";
     Fraction f;
-    EXPECT_EQ(RaisedMessage<EConvertError>([&] { f.Parse(text); }), "'" + std::string(59, 'x') + "...'" + kNot);
+    EXPECT_EQ(RaisedMessage<EConvertError>([&] { f.Parse(text); }),
+              "'" + std::string(59, 'x') + "\xC3\xA9...'" + kNot);
 }
 
 struct ReduceCase {

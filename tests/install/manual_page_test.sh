@@ -17,6 +17,12 @@ done
 
 # The page as a reader sees it, in plain text.
 text=$(groff -man -Tascii -P-cbou "$page")
+# The same page for a terminal in any locale: what it says in UTF-8 it says
+# in plain ASCII too (man in the C locale), apart from the hyphen groff
+# draws as U+2010. A character that falls back to other letters there (a
+# fraction sign becoming "1/2") could change what an example means.
+utf8=$(groff -man -Tutf8 -P-cbou "$page" | sed 's/\xE2\x80\x90/-/g')
+[ "$utf8" = "$text" ] || fail "the page differs in the C locale: $(diff <(echo "$text") <(echo "$utf8") | head -5)"
 options_section=$(awk '/^OPTIONS$/ { inside = 1; next } /^[A-Z]/ { inside = 0 } inside' <<<"$text")
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help) || fail "$program --help failed"
 listed=$(sed -n 's/^  \(-[^ ]*\(, -[^ ]*\)*\)  .*/\1/p' <<<"$help")

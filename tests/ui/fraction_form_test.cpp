@@ -4,10 +4,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -286,6 +288,29 @@ private slots:
                                                 << u"LeftBox: '<U+202E>2/1<U+202C>'"_qs + notFraction;
         QTest::newRow("isolate around digits") << u"1/3"_qs << u"\u20681/2\u2069"_qs << "" << ""
                                                << u"RightBox: '<U+2068>1/2<U+2069>'"_qs + notFraction;
+        // Drawn in another order than read: 34/12 and 2/1.
+        QTest::newRow("right-to-left marks around the slash")
+            << u"12\u200F/\u200F34"_qs << u"1/3"_qs << "" << ""
+            << u"LeftBox: '12<U+200F>/<U+200F>34'"_qs + notFraction;
+        QTest::newRow("right-to-left mark before the slash") << u"1/3"_qs << u"1\u200F/2"_qs << "" << ""
+                                                             << u"RightBox: '1<U+200F>/2'"_qs + notFraction;
+        QTest::newRow("Arabic letter mark before the slash") << u"12\u061C/34"_qs << u"1/3"_qs << "" << ""
+                                                             << u"LeftBox: '12<U+061C>/34'"_qs + notFraction;
+        QTest::newRow("right-to-left mark at the start keeps the order")
+            << u"\u200F12/34"_qs << u"1/2"_qs << "29 / 34" << "0.852941176470588" << "";
+        QTest::newRow("N'Ko digits drawn right to left") << u"\u07C1/\u07C2"_qs << u"\u07C1/\u07C3"_qs << "5 / 6"
+                                                         << "0.833333333333333" << "";
+        // A whole raised numerator over a whole lowered denominator.
+        QTest::newRow("raised over lowered") << u"\u00B2/\u2083"_qs << u"1/3"_qs << "1 / 1" << "1" << "";
+        QTest::newRow("raised over lowered, fraction slash") << u"1/8"_qs << u"\u2075\u2044\u2088"_qs << "3 / 4"
+                                                             << "0.75" << "";
+        QTest::newRow("raised over ordinary") << u"\u00B2/3"_qs << u"1/3"_qs << "" << ""
+                                              << u"LeftBox: '\u00B2/3'"_qs + notFraction;
+        // Format characters that are drawn.
+        QTest::newRow("Arabic number sign") << u"\u06001/2"_qs << u"1/3"_qs << "" << ""
+                                            << u"LeftBox: '<U+0600>1/2'"_qs + notFraction;
+        QTest::newRow("end of ayah") << u"1/3"_qs << u"1/2\u06DD"_qs << "" << ""
+                                     << u"RightBox: '1/2<U+06DD>'"_qs + notFraction;
         QTest::newRow("out of range in Arabic-Indic digits")
             << u"\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0660\u0661/1"_qs << u"1/3"_qs << "" << ""
             << u"LeftBox: '\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669\u0660\u0661/1'"_qs + range;
@@ -344,6 +369,71 @@ private slots:
         QCOMPARE(Box("AnswerBox")->text(), QStringLiteral("5 / 6"));
         QCOMPARE(Box("floatBox")->text(), QStringLiteral("0.833333333333333"));
         QVERIFY(shown_.empty());
+    }
+
+    // A text is refused for its order exactly when the box itself draws its
+    // numerator after its denominator: where the box puts its caret between
+    // the first two digits of each number tells (inside a number, where the
+    // caret's place is never in doubt).
+    void orderJudgedAsTheBoxDrawsIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("numerator");  // index of its first digit, of two or more
+        QTest::addColumn<int>("denominator");
+        QTest::newRow("marks around the slash") << u"12\u200F/\u200F34"_qs << 0 << 5;
+        QTest::newRow("mark before the slash") << u"12\u200F/34"_qs << 0 << 4;
+        QTest::newRow("Arabic letter mark before the slash") << u"12\u061C/34"_qs << 0 << 4;
+        QTest::newRow("mark at the start") << u"\u200F12/34"_qs << 1 << 4;
+        QTest::newRow("mark at the end") << u"12/34\u200F"_qs << 0 << 3;
+        QTest::newRow("left-to-right marks") << u"12\u200E/\u200E34"_qs << 0 << 5;
+        QTest::newRow("mark after the slash, blanks") << u"12 /\u200F 34"_qs << 0 << 6;
+    }
+
+    void orderJudgedAsTheBoxDrawsIt()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, numerator);
+        QFETCH(int, denominator);
+        TEdit* box = Box("LeftBox");
+        box->setText(text);
+        const auto caretX = [box](int at) {
+            box->setCursorPosition(at);
+            return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+        };
+        const bool drawnInOrder = caretX(numerator + 1) < caretX(denominator + 1);
+        const bool refused = ToProgramText(text) == text.toStdString();
+        QCOMPARE(refused, !drawnInOrder);
+    }
+
+    // Typed a key at a time, as keyboard layouts and input methods type
+    // them, the texts that show another number than they read are refused
+    // as when pasted.
+    void showingAnotherNumberRefusedWhenTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("right-to-left marks around the slash") << u"12\u200F/\u200F34"_qs
+                                                              << u"'12<U+200F>/<U+200F>34'"_qs;
+        QTest::newRow("raised digit run into a number") << u"10\u00B2"_qs << u"'10\u00B2'"_qs;
+        QTest::newRow("Arabic number sign") << u"\u06001/2"_qs << u"'<U+0600>1/2'"_qs;
+    }
+
+    void showingAnotherNumberRefusedWhenTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, quoted);
+        for (const char* box : {"LeftBox", "RightBox"}) {
+            shown_.clear();
+            const bool left = QByteArray(box) == "LeftBox";
+            TypeKeys("LeftBox", left ? typed : u"1/2"_qs);
+            TypeKeys("RightBox", left ? u"1/2"_qs : typed);
+            QCOMPARE(Box(box)->text(), typed);
+            Click(FractionForm, "AddButton");
+            QCOMPARE(Box("AnswerBox")->text(), QString());
+            QCOMPARE(shown_.size(), std::size_t{1});
+            QCOMPARE(QString::fromStdString(shown_.front()),
+                     Naming(QString::fromLatin1(box), quoted + u" is not a fraction; type one such as 3/4, or a whole number such as 5"_qs));
+        }
     }
 
     void pasteTooLongIsRefusedWhole()
@@ -441,7 +531,9 @@ private slots:
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("division by zero") << "1/2" << "0/1" << "Floating point division by zero" << "1 / 0";
+        QTest::newRow("division by zero")
+            << "1/2" << "0/1" << "RightBox: '0/1' is 0, so the answer 1 / 0 has no value: nothing can be divided by 0"
+            << "1 / 0";
         QTest::newRow("markup in a text")
             << "<h1>HUGE</h1>/1" << "1/2"
             << "LeftBox: '<h1>HUGE</h1>/1' is not a fraction; type one such as 3/4, or a whole number such as 5"
@@ -475,7 +567,8 @@ private slots:
         QFETCH(QString, left);
         QFETCH(QString, right);
         QFETCH(QString, message);
-        if (message.startsWith(u"LeftBox: "_qs)) message = Naming(u"LeftBox"_qs, message.mid(9));
+        for (const QString& box : {u"LeftBox"_qs, u"RightBox"_qs})
+            if (message.startsWith(box + u": "_qs)) message = Naming(box, message.mid(box.size() + 2));
         QFETCH(QString, answer);
         Type("LeftBox", left);
         Type("RightBox", right);
@@ -486,6 +579,61 @@ private slots:
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(answerWhileShown, answer);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // The longest messages there are fit the screen, the whole text in
+    // view: a quote full of codes, a quote of wide characters. Run on
+    // screens of 1024 x 768 and 640 x 480, at scales 1 and 2, by CTest.
+    void errorBoxFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QString column;
+        for (int i = 0; i < 30; ++i) column += u"1/2\n"_qs;
+        QTest::newRow("a pasted column of fractions") << u"1/3"_qs << column;
+        QTest::newRow("wide characters") << QString(70, QChar(0x4E00)) << u"1/2"_qs;
+        QTest::newRow("full-width digits") << QString(70, QChar(0xFF19)) << u"1/2"_qs;
+        QTest::newRow("a fraction over zero") << u"1/3"_qs << QString(58, u'0') + u"1/0"_qs;
+    }
+
+    void errorBoxFitsTheScreen()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        Application->OnException = nullptr;
+        QRect box, screen, label;
+        int needed = 0;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            const auto dismiss = qScopeGuard([] {
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            });
+            QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(shown != nullptr);
+            QTRY_VERIFY(shown->isVisible());
+            // Placed at once, or moved inside the screen right after.
+            QTRY_VERIFY_WITH_TIMEOUT(shown->screen()->availableGeometry().contains(shown->frameGeometry()), 1000);
+            text = shown->text();
+            box = shown->frameGeometry();
+            screen = shown->screen()->availableGeometry();
+            auto* message = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(message != nullptr);
+            label = QRect(message->mapTo(shown, QPoint(0, 0)), message->size());
+            needed = message->heightForWidth(message->width());
+            shown->button(QMessageBox::Ok)->click();
+        });
+        Paste("LeftBox", left);
+        Paste("RightBox", right);
+        Click(FractionForm, "AddButton");
+        QVERIFY(!text.isEmpty());
+        const QString what = QStringLiteral("box %1,%2 %3x%4 on %5x%6; label %7x%8 needs %9 high: %10")
+                                 .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                 .arg(screen.width()).arg(screen.height())
+                                 .arg(label.width()).arg(label.height()).arg(needed).arg(text);
+        QVERIFY2(screen.contains(box), qPrintable(what));
+        QVERIFY2(needed <= label.height(), qPrintable(what));
+        QVERIFY2(label.right() < box.width(), qPrintable(what));
     }
 
     void closingTheWindowEndsTheEventLoop()

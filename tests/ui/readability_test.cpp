@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "tests/numeric_locale.h"
 #include "tests/status_messages.h"
@@ -258,6 +261,138 @@ private slots:
     // A font given from outside (a style, a desktop's font settings) while a
     // long answer is drawn small leaves the layout's size for the next,
     // short answer.
+    // A typed fraction too long for its box at its smallest size: once the
+    // person leaves the box it shows the text's start, the sign in view,
+    // and a mark that more follows; while typing, the caret's end.
+    void longTextShowsItsStartOnceLeft_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("left box") << "LeftBox" << "-1234567890/1234567891";
+        QTest::newRow("right box") << "RightBox" << "-2147483648/-2147483647";
+    }
+
+    void longTextShowsItsStartOnceLeft()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        Start();
+        FractionForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FractionForm));
+        auto* edit = Find<TEdit>(FractionForm, box.toLatin1().constData());
+        const auto caretX = [edit] { return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
+        const QRgb ink = edit->palette().color(QPalette::Text).rgb();
+        edit->setFocus();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(QFontInfo(edit->font()).pixelSize(), TEdit::kSmallestPixels);
+        // Typing: the caret at the end of the text, in view at the right.
+        QVERIFY2(caretX() > edit->width() / 2, qPrintable(QString::number(caretX())));
+        const QImage typing = edit->grab().toImage();
+
+        Find<QPushButton>(FractionForm, "AddButton")->setFocus();
+        QTRY_VERIFY(!edit->hasFocus());
+        // The start in view: the caret's place is the left edge of the text.
+        QVERIFY2(caretX() < 8, qPrintable(QString::number(caretX())));
+        const QImage left = edit->grab().toImage();
+        QVERIFY(left != typing);
+        // The sign is drawn at the start: the same ink as "-1" alone there.
+        const qreal scale = left.devicePixelRatio();
+        QImage start(left.size(), QImage::Format_RGB32);
+        start.setDevicePixelRatio(scale);
+        start.fill(edit->palette().color(QPalette::Base));
+        {
+            TEdit alone;
+            alone.setFont(edit->font());
+            alone.resize(edit->size());
+            alone.setText(typed.left(2));
+            alone.render(&start);
+        }
+        const int signFrom = LeftmostInk(start, ink);
+        QVERIFY(signFrom >= 0);
+        QCOMPARE(LeftmostInk(left, ink), signFrom);
+        // And the far end is marked: three dots, and no part of a digit cut
+        // beside them. Columns holding anything but the box's ground, from
+        // the frame inwards, in runs: three narrow dots, then a gap wider
+        // than a dot before the last whole digit.
+        const QRgb ground = edit->palette().color(QPalette::Base).rgb();
+        const auto marked = [&](int x) {
+            for (int y = left.height() / 4; y < left.height() * 3 / 4; ++y)
+                if (Contrast(left.pixel(x, y), ground) > 1.15) return true;
+            return false;
+        };
+        int x = left.width() - 1;
+        while (x > 0 && marked(x)) --x;  // the frame
+        std::vector<std::pair<int, int>> runs;  // from, to
+        for (; x > left.width() / 2 && runs.size() < 4; --x) {
+            if (!marked(x)) continue;
+            const int to = x;
+            while (x > 0 && marked(x - 1)) --x;
+            runs.emplace_back(x, to);
+        }
+        QCOMPARE(runs.size(), std::size_t{4});
+        for (std::size_t i = 0; i < 3; ++i)
+            QVERIFY2(runs[i].second - runs[i].first < 3 * scale, qPrintable(QString::number(i)));
+        const int dotGap = runs[1].first - runs[2].second;
+        QVERIFY2(runs[2].first - runs[3].second >= dotGap, qPrintable(QString::number(runs[3].second)));
+        QVERIFY2(runs[3].second - runs[3].first >= 3 * scale, "a sliver of a digit beside the mark");
+        // A screen reader reads the whole text.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Value), typed);
+
+        // Back by Tab and typing on: the caret's end in view again.
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), typed.chopped(1));
+        QVERIFY2(caretX() > edit->width() / 2, qPrintable(QString::number(caretX())));
+    }
+
+    // A character that draws nothing may bring in a taller face of its own
+    // for the line: the digits stay where the box's font puts them, whole.
+    void digitsStayWholeWhateverFaceACharacterBrings_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Arabic letter mark") << u"\u061C1/2"_qs;
+        QTest::newRow("Mongolian vowel separator") << u"1/2\u180E"_qs;
+        QTest::newRow("next line") << u"1/2\u0085"_qs;
+        QTest::newRow("Arabic-Indic digits") << u"\u0661/\u0662"_qs;
+    }
+
+    void digitsStayWholeWhateverFaceACharacterBrings()
+    {
+        QFETCH(QString, typed);
+        Start();
+        auto* edit = Find<TEdit>(FractionForm, "LeftBox");
+        const QRgb ink = edit->palette().color(QPalette::Text).rgb();
+        const auto rows = [&](const QString& text) {
+            edit->setText(text);
+            const QImage shown = edit->grab().toImage();
+            int top = -1, bottom = -1;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 3; x < shown.width() - 3; ++x)
+                    if (Contrast(shown.pixel(x, y), ink) < 1.5) {
+                        if (top < 0) top = y;
+                        bottom = y;
+                    }
+            return std::pair{top, bottom};
+        };
+        const auto plain = rows(u"1/2"_qs);
+        const auto drawn = rows(typed);
+        QVERIFY(plain.first > 0);
+        // Within a device pixel: the line may start at a fraction of one.
+        // Arabic-Indic digits are their own shapes, in the same room.
+        const int slack = typed.contains(QChar(0x0661)) ? 2 : 1;
+        const int pixel = qCeil(edit->devicePixelRatioF());
+        QVERIFY2(std::abs(drawn.first - plain.first) <= slack * pixel &&
+                     std::abs(drawn.second - plain.second) <= slack * pixel,
+                 qPrintable(QStringLiteral("%1..%2 beside %3..%4").arg(drawn.first).arg(drawn.second)
+                                .arg(plain.first).arg(plain.second)));
+        edit->setText(u"1/2"_qs);
+        QCOMPARE(rows(u"1/2"_qs), plain);
+    }
+
     void fittedBoxGrowsBackAfterAFontChange()
     {
         Start();

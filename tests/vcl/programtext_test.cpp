@@ -2,14 +2,15 @@
 // digits, slashes, minus signs and blanks read as what they look like, the
 // digits of every script as ASCII digits, invisible format characters not at
 // all, and the whole text; texts that show something other than they hold
-// are kept for the reader to refuse. How a message quotes a box, and the
-// system's number conventions.
+// are kept for the reader to refuse. Which characters a quote writes as
+// codes, and the system's number conventions.
 
 #include <QtTest>
 
 #include <string>
 
 #include "tests/numeric_locale.h"
+#include "arith/quoted.h"
 #include "vcl/programtext.h"
 
 class ProgramTextTest : public QObject {
@@ -37,7 +38,7 @@ private slots:
         QTest::newRow("Devanagari digits") << u"\u0967/\u096F"_qs << u"1/9"_qs;
         QTest::newRow("Bengali, Thai, Tibetan digits") << u"\u09EB\u0E55\u0F25"_qs << u"555"_qs;
         QTest::newRow("Osmanya digits, beyond the first plane") << u"\U000104A7"_qs << u"7"_qs;
-        QTest::newRow("right-to-left and left-to-right marks") << u"\u200F\u06F1/\u200E2"_qs << u"1/2"_qs;
+        QTest::newRow("right-to-left and left-to-right marks") << u"\u200F\u06F1/\u200E\u06F2"_qs << u"1/2"_qs;
         QTest::newRow("zero-width space, joiners, byte-order mark") << u"\uFEFF1\u200B/\u200C2\u200D"_qs
                                                                     << u"1/2"_qs;
         QTest::newRow("Arabic letter mark") << u"\u061C1/2"_qs << u"1/2"_qs;
@@ -59,6 +60,44 @@ private slots:
         QTest::newRow("the whole text, past a NUL") << QString(u"7/8\0/9"_qs) << QString(u"7/8\0/9"_qs);
         QTest::newRow("NUL first") << QString(u"\0" "1/2"_qs) << QString(u"\0" "1/2"_qs);
         QTest::newRow("letters kept") << u"abc/d\u00E9f"_qs << u"abc/d\u00E9f"_qs;
+        // Drawn in another order than read: kept as typed. Both directions
+        // of reading, and marks that do not reorder.
+        QTest::newRow("right-to-left marks around the slash kept") << u"12\u200F/\u200F34"_qs
+                                                                   << u"12\u200F/\u200F34"_qs;
+        QTest::newRow("right-to-left mark before the slash kept") << u"1\u200F/2"_qs << u"1\u200F/2"_qs;
+        QTest::newRow("Arabic letter mark before the slash kept") << u"12\u061C/34"_qs << u"12\u061C/34"_qs;
+        QTest::newRow("right-to-left mark at the start") << u"\u200F12/34"_qs << u"12/34"_qs;
+        QTest::newRow("right-to-left mark at the end") << u"12/34\u200F"_qs << u"12/34"_qs;
+        // Drawn 12/34-, its sign on the right.
+        QTest::newRow("right-to-left mark at the end, sign drawn after the number kept") << u"-12/34\u200F"_qs
+                                                                                        << u"-12/34\u200F"_qs;
+        // Persian over European digits: drawn 2/1.
+        QTest::newRow("right-to-left mark, Persian over European digits kept") << u"\u200F\u06F1/\u200E2"_qs
+                                                                              << u"\u200F\u06F1/\u200E2"_qs;
+        QTest::newRow("left-to-right marks") << u"12\u200E/\u200E34"_qs << u"12/34"_qs;
+        QTest::newRow("Arabic-Indic digits drawn right to left")
+            << u"\u200F-\u0661\u200F/\u0662"_qs << u"-1/2"_qs;
+        QTest::newRow("N'Ko digits drawn right to left") << u"\u07C1/\u07C2"_qs << u"1/2"_qs;
+        QTest::newRow("European digits under N'Ko ones kept") << u"1/\u07C2"_qs << u"1/\u07C2"_qs;
+        QTest::newRow("Arabic-Indic over European digits, drawn in order") << u"\u0661/2"_qs << u"1/2"_qs;
+        QTest::newRow("European over Arabic-Indic digits") << u"1/\u0662"_qs << u"1/2"_qs;
+        // Raised and lowered digits only as a whole raised numerator over a
+        // whole lowered denominator.
+        QTest::newRow("raised over lowered") << u"\u00B2/\u2083"_qs << u"2/3"_qs;
+        QTest::newRow("raised over lowered, fraction slash, blanks, sign")
+            << u" -\u2075 \u2044 \u2088 "_qs << u" -5 / 8 "_qs;
+        QTest::newRow("raised digit after a number kept") << u"2\u00B3"_qs << u"2\u00B3"_qs;
+        QTest::newRow("raised digit after a number, zero-width space between kept") << u"10\u200B\u00B2"_qs
+                                                                                   << u"10\u200B\u00B2"_qs;
+        QTest::newRow("raised digit in the denominator kept") << u"1/2\u00B2"_qs << u"1/2\u00B2"_qs;
+        QTest::newRow("raised over raised kept") << u"3\u00B2/4\u00B2"_qs << u"3\u00B2/4\u00B2"_qs;
+        QTest::newRow("lowered digit in the numerator kept") << u"1\u2082/3"_qs << u"1\u2082/3"_qs;
+        QTest::newRow("raised over ordinary kept") << u"\u00B2/3"_qs << u"\u00B2/3"_qs;
+        QTest::newRow("raised alone kept") << u"\u00B2"_qs << u"\u00B2"_qs;
+        // Format characters that are drawn are kept; invisible ones are not.
+        QTest::newRow("Arabic number sign kept") << u"\u06001/2"_qs << u"\u06001/2"_qs;
+        QTest::newRow("end of ayah kept") << u"1/2\u06DD"_qs << u"1/2\u06DD"_qs;
+        QTest::newRow("soft hyphen, word joiner") << u"1\u00AD2/\u20603"_qs << u"12/3"_qs;
     }
 
     void readsAsItLooks()
@@ -68,34 +107,17 @@ private slots:
         QCOMPARE(QString::fromStdString(ToProgramText(typed)), read);
     }
 
-    void quotedAsTyped_data()
+    // The one quoting writes as a code exactly what Qt counts as a control,
+    // a format character or a line or paragraph separator.
+    void codesAreTheCharactersThatCannotBeSeen()
     {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("quoted");  // UTF-8
-
-        QTest::newRow("plain") << u"1/2"_qs << u"'1/2'"_qs;
-        QTest::newRow("blanks stay blanks") << u" 1 /\u00A02"_qs << u"' 1 /\u00A02'"_qs;
-        QTest::newRow("digits in their own script") << u"\u0661\u0662/1"_qs << u"'\u0661\u0662/1'"_qs;
-        QTest::newRow("NUL") << QString(u"1/2\0"_qs) << u"'1/2<U+0000>'"_qs;
-        QTest::newRow("tab and line feed") << u"1\t2\n"_qs << u"'1<U+0009>2<U+000A>'"_qs;
-        QTest::newRow("line separator") << u"1/2\u2028"_qs << u"'1/2<U+2028>'"_qs;
-        QTest::newRow("paragraph separator") << u"\u20291/2"_qs << u"'<U+2029>1/2'"_qs;
-        QTest::newRow("override") << u"\u202E2/1\u202C"_qs << u"'<U+202E>2/1<U+202C>'"_qs;
-        QTest::newRow("right-to-left mark") << u"\u200F1"_qs << u"'<U+200F>1'"_qs;
-        QTest::newRow("format character beyond the first plane") << u"1\U000E0001"_qs << u"'1<U+E0001>'"_qs;
-        QTest::newRow("digit beyond the first plane") << u"\U000104A1"_qs << u"'\U000104A1'"_qs;
-        QTest::newRow("sixty characters whole") << QString(60, u'7') << u"'"_qs + QString(60, u'7') + u"'"_qs;
-        QTest::newRow("longer shortened") << QString(61, u'7') << u"'"_qs + QString(60, u'7') + u"...'"_qs;
-        const QString osmanya = u"\U000104A1"_qs;  // two UTF-16 units
-        QTest::newRow("shortened by characters, not halves")
-            << QString(30, u'7') + osmanya.repeated(40) << u"'"_qs + QString(30, u'7') + osmanya.repeated(30) + u"...'"_qs;
-    }
-
-    void quotedAsTyped()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, quoted);
-        QCOMPARE(QString::fromStdString(QuotedText(typed)), quoted);
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            const QChar::Category category = QChar::category(c);
+            if (category == QChar::Other_NotAssigned || category == QChar::Other_Surrogate) continue;
+            const bool unseen = category == QChar::Other_Control || category == QChar::Other_Format ||
+                                category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+            QVERIFY2(WrittenAsCode(c) == unseen, qPrintable(QString::number(c, 16)));
+        }
     }
 
     // The locales are built for the tests; CTest points LOCPATH at them.
@@ -123,5 +145,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(ProgramTextTest)
+QTEST_MAIN(ProgramTextTest)
 #include "programtext_test.moc"
