@@ -31,6 +31,8 @@ run_packages=(
   libx11-dev libxcb1-dev
   # fonts: the faces that stand in for the layout's families are listed in dist/font-packages
   fontconfig
+  # the fonts the program draws from are chosen through fontconfig's library (vcl/fontset.cpp)
+  libfontconfig-dev
 )
 mapfile -t fonts < <(grep '^[a-z0-9]' dist/font-packages)
 run_packages+=("${fonts[@]}")
@@ -56,6 +58,8 @@ test_packages=(
   icewm fluxbox
   # and Xfce's window manager (its settings server, xfconf, comes with it)
   xfwm4
+  # the start-up benchmark against the installed fonts counts instructions under callgrind
+  valgrind
   # the screen reader test: Debian's Orca, speech-dispatcher (its audio plugins,
   # libao among them, come with it) and the accessibility buses it listens on
   orca speech-dispatcher python3-pyatspi at-spi2-core

@@ -38,6 +38,8 @@ TProgramInfo FractionCalculatorProgram(const std::string& startedAs)
         {"Technical", "Routed Gothic Narrow Half Italic"},  // drafting lettering
         {"BinnerD", "League Spartan"},                      // display face of nearly the same widths
     };
+    // The boxes' face: whatever the person types or pastes is drawn in it.
+    program.anyTextFamilies = {"MS Sans Serif"};
     program.noDisplayHint =
         "The calculator shows its windows on a desktop; to try it without one, run it under\n"
         "xvfb-run, for example: xvfb-run -a " +

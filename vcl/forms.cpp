@@ -24,6 +24,7 @@
 #endif
 
 #include "vcl/accessibility.h"
+#include "vcl/fontset.h"
 #include "vcl/graphics.h"
 #include "vcl/placement.h"
 #include "vcl/stacking.h"
@@ -182,6 +183,10 @@ void TApplication::Initialize(const TProgramInfo& program)
     if (QCoreApplication::instance() == nullptr) {
         ownApplication_ = StartToolkit(program);
     }
+    // Before any text is measured: how long Qt takes to find its first face
+    // grows with the fonts installed, unless it is given only those it can
+    // draw here.
+    NarrowInstalledFonts(program.fontStandIns, program.anyTextFamilies);
     // The main form decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFormAccessibility();

@@ -26,6 +26,11 @@ struct TProgramInfo {
     // Font families the layouts name, each with the family drawn in its place
     // where a system lacks it. A system that has the named family draws it.
     std::vector<std::pair<std::string, std::string>> fontStandIns;
+    // The layout families that draw text of any script: what the person
+    // types or pastes, and what a message quotes of it. The process draws
+    // from a part of the installed fonts (fontset.h), in which these find
+    // every face they would find among all of them.
+    std::vector<std::string> anyTextFamilies;
     // Printed after the layer's own line when there is no graphical session.
     std::string noDisplayHint;
 };

@@ -1,0 +1,175 @@
+// The process draws from a part of the installed fonts (vcl/fontset.h):
+// every character must be drawn in the same face as with all of them, in
+// every family the layouts name and, for text of any script, in the boxes'
+// family upright and italic and in the default font. The same probe runs
+// twice, in processes of its own, once with every installed font and once
+// narrowed as the program narrows them, and the faces must agree. Run under
+// FONTCONFIG_FILE for another set of installed fonts.
+
+#include <QApplication>
+#include <QFont>
+#include <QGlyphRun>
+#include <QProcess>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QtGui/private/qfontengine_p.h>
+#include <QtGui/private/qrawfont_p.h>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "ui/program.h"
+#include "vcl/fontset.h"
+#include "vcl/graphics.h"
+
+namespace {
+
+bool Drawable(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_NotAssigned:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Every decimal digit of every script, which the boxes read, and a few
+// characters of each script spread over its range, which a message may
+// quote as typed.
+std::vector<char32_t> Samples()
+{
+    constexpr int kPerScript = 8;
+    std::map<int, int> sizes;
+    for (char32_t c = 0x21; c < 0x110000; ++c)
+        if (Drawable(c)) ++sizes[QChar::script(c)];
+    std::map<int, int> seen;
+    std::vector<char32_t> samples;
+    for (char32_t c = 0x21; c < 0x110000; ++c) {
+        if (!Drawable(c)) continue;
+        const int script = QChar::script(c);
+        const int step = sizes[script] / kPerScript + 1;
+        if (QChar::category(c) == QChar::Number_DecimalDigit || seen[script]++ % step == 0) samples.push_back(c);
+    }
+    return samples;
+}
+
+// The font file and face that draw `c` in `font`, or "none".
+QString DrawnIn(const QFont& font, char32_t c)
+{
+    QTextLayout layout(QString::fromUcs4(&c, 1), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QString drawn;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        bool missing = run.glyphIndexes().isEmpty();
+        for (const quint32 glyph : run.glyphIndexes()) missing = missing || glyph == 0;
+        const QFontEngine* engine = run.rawFont().isValid() ? QRawFontPrivate::get(run.rawFont())->fontEngine : nullptr;
+        if (missing || engine == nullptr) {
+            drawn += QStringLiteral("none ");
+            continue;
+        }
+        drawn += QString::fromLocal8Bit(engine->faceId().filename) + QLatin1Char(':') +
+                 QString::number(engine->faceId().index) + QLatin1Char(' ');
+    }
+    return drawn;
+}
+
+// The probe's own process: one line a font and character.
+int PrintFaces(bool narrowed)
+{
+    int argc = 1;
+    char name[] = "drawn_faces_test";
+    char* argv[] = {name, nullptr};
+    const QApplication application(argc, argv);
+    const TProgramInfo program = FractionCalculatorProgram();
+    if (narrowed) {
+        const TFontCount count = NarrowInstalledFonts(program.fontStandIns, program.anyTextFamilies);
+        std::fprintf(stderr, "narrowed to %d of %d fonts\n", count.kept, count.installed);
+        if (count.kept == 0) return 1;
+    }
+    SetFontStandIns(program.fontStandIns);
+    std::vector<QFont> fonts;
+    const auto add = [&](QFont font, bool bold, bool italic) {
+        font.setPixelSize(20);
+        font.setBold(bold);
+        font.setItalic(italic);
+        fonts.push_back(font);
+    };
+    for (const auto& [family, standIn] : program.fontStandIns)
+        for (const QString& named : {QString::fromStdString(family), QString::fromStdString(standIn)})
+            for (const int style : {0, 1, 2, 3}) add(QFont(named), style & 1, style & 2);
+    std::vector<QFont> anyText;
+    for (const std::string& family : program.anyTextFamilies)
+        for (const bool italic : {false, true}) {
+            add(QFont(QString::fromStdString(family)), false, italic);
+            anyText.push_back(fonts.back());
+        }
+    add(QApplication::font(), false, false);
+    anyText.push_back(fonts.back());
+    add(QApplication::font(), true, false);
+    add(QApplication::font(), false, true);
+    const std::vector<char32_t> samples = Samples();
+    for (const QFont& font : fonts) {
+        const bool everyScript = std::find(anyText.begin(), anyText.end(), font) != anyText.end();
+        const QString which = font.toString();
+        for (const char32_t c : everyScript ? samples : std::vector<char32_t>{U'A', U'g', U'5', U'/', U'!'})
+            std::printf("%s\tU+%04X\t%s\n", qPrintable(which), static_cast<unsigned>(c), qPrintable(DrawnIn(font, c)));
+    }
+    return 0;
+}
+
+}  // namespace
+
+class DrawnFacesTest : public QObject {
+    Q_OBJECT
+
+    static QStringList Faces(const char* set)
+    {
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--faces"), QString::fromLatin1(set)});
+        // Without narrowing, falling back costs a match against every installed font.
+        if (!probe.waitForFinished(600000) || probe.exitCode() != 0) return {};
+        return QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void everyCharacterIsDrawnInTheSameFace()
+    {
+        const QStringList whole = Faces("whole");
+        const QStringList narrowed = Faces("narrowed");
+        QVERIFY(!whole.isEmpty());
+        QCOMPARE(narrowed.size(), whole.size());
+        QStringList differing;
+        for (qsizetype i = 0; i < whole.size(); ++i)
+            if (whole[i] != narrowed[i]) differing << whole[i] + QStringLiteral("  narrowed: ") + narrowed[i].section(QLatin1Char('\t'), 2);
+        QVERIFY2(differing.isEmpty(), qPrintable(QStringLiteral("%1 of %2 differ, such as\n").arg(differing.size()).arg(whole.size()) +
+                                                 differing.mid(0, 12).join(QLatin1Char('\n'))));
+        // Some characters are drawn at all, outside the boxes' own face.
+        const auto fallenBack = std::count_if(whole.begin(), whole.end(), [](const QString& line) {
+            return !line.contains(QLatin1String("none")) && !line.contains(QLatin1String("Liberation"));
+        });
+        QVERIFY(fallenBack > 0);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--faces") == 0) return PrintFaces(std::strcmp(argv[2], "narrowed") == 0);
+    QApplication application(argc, argv);
+    DrawnFacesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "drawn_faces_test.moc"
