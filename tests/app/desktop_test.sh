@@ -287,6 +287,10 @@ run_layout() {
   [ ${#docks[@]} -eq 0 ] || eventually xprop -root _NET_CLIENT_LIST | grep -q "$(sed -n 1p "$scratch/dock.out")" ||
     { fail "$wm did not take the dock"; return; }
 
+  # The person works on the primary monitor: the program opens under the pointer.
+  local px py pw ph
+  read -r px py pw ph <<<"${monitor_rects[$primary]}"
+  xdotool mousemove $((px + pw / 2)) $((py + ph / 2))
   env "${env[@]}" "$program" >"$scratch/app.log" 2>&1 &
   app_pid=$!
   calc=$(window '^Fraction Calculator ~')
