@@ -77,8 +77,26 @@ bool TForm::event(QEvent* event)
         const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
         if (name == "BorderStyle" || name == "KeepAbove") ApplyBorderStyle();
     }
-    if (event->type() == QEvent::Show) KeepFrameState();
+    if (event->type() == QEvent::Show) {
+        KeepFrameState();
+        KeepSizeSteps();
+    }
     return QWidget::event(event);
+}
+
+void TForm::KeepSizeSteps()
+{
+    // Told before the window is mapped. At a scale of no whole number, Qt
+    // tells the window manager a resize step of one pixel of the program's,
+    // rounded, from a base size of minus one pixel, scaled too: a window
+    // manager that keeps to the steps computes a window's size from that
+    // base, and made one 32767 pixels wide. From a base of nothing the steps
+    // are whole; a window of a fixed size counts them from its size, so that
+    // a window manager keeping a whole number of steps keeps the size.
+    QWindow* window = windowHandle();
+    if (window == nullptr) return;
+    const QSize base = minimumSize() == maximumSize() ? minimumSize() : QSize(0, 0);
+    if (window->baseSize() != base) window->setBaseSize(base);
 }
 
 void TForm::KeepFrameState()
@@ -202,6 +220,7 @@ void TApplication::Start(TForm* form)
 {
     form->Loaded();
     Dispatch(form->OnCreate, form);
+    placement_->Created(form);
     if (form->VisibleAtCreation()) form->Show();
 }
 

@@ -91,6 +91,7 @@ protected:
 private:
     void ApplyBorderStyle();
     void KeepFrameState();
+    void KeepSizeSteps();
     static void CancelMaximise(QWindow* window);
 
     QPointer<QWindow> frameStateWindow_;
