@@ -21,7 +21,7 @@
 #include "vcl/graphics.h"
 #include "vcl/placement.h"
 #include "vcl/stacking.h"
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ void TForm::Loaded()
     // are fixed too.
     if (palette().isBrushSet(QPalette::Active, QPalette::Window)) UseClassicPalette(this);
     // A hidden form settles its label sizes when it is first shown
-    // (DeferredUntilShown in startup.h).
+    // (DeferredUntilShown in graphics.cpp).
     if (visibleAtCreation_) ensurePolished();
 }
 
