@@ -24,6 +24,7 @@
 
 start_window_manager() {
   local name=$1 log=${2:-/dev/null} command=() probe_pid probe i own_bus= wm_env=()
+  wm_name=$name
   wm_home=$(mktemp -d)
   case $name in
     openbox)
@@ -36,7 +37,9 @@ start_window_manager() {
       mkdir -p "$wm_home/.fluxbox"
       # No wallpaper either: setting one that cannot be drawn opens a message window.
       printf '%s\n' 'background: none' >"$wm_home/.fluxbox/overlay"
+      # Remote actions on, so that it can be told to end (see stop_window_manager).
       printf '%s\n' 'session.screen0.toolbar.visible: false' 'session.screen0.slit.autoHide: true' \
+        'session.screen0.allowRemoteActions: true' \
         "session.styleOverlay: $wm_home/.fluxbox/overlay" >"$wm_home/.fluxbox/init"
       command=(fluxbox -rc "$wm_home/.fluxbox/init") ;;
     xfwm4)
@@ -117,12 +120,19 @@ start_window_manager() {
 
 stop_window_manager() {
   if [ -n "${wm_pid:-}" ]; then
+    # Fluxbox 1.3.5 calls Xlib from its SIGTERM handler: a signal that comes
+    # while it is inside Xlib (as it is, on and off, once it has managed a
+    # window) deadlocks it on Xlib's own lock. Its Exit command ends it from
+    # its event loop.
+    if [ "$wm_name" = fluxbox ] && fluxbox-remote Exit >/dev/null 2>&1; then
+      for _ in $(seq 100); do kill -0 "$wm_pid" 2>/dev/null || break; sleep 0.05; done
+    fi
     kill "$wm_pid" 2>/dev/null
     # Some leave only once their display has gone, or not on a plain request.
     for _ in $(seq 100); do kill -0 "$wm_pid" 2>/dev/null || break; sleep 0.05; done
     kill -KILL "$wm_pid" 2>/dev/null
     wait "$wm_pid" 2>/dev/null
-    wm_pid=
+    wm_pid= wm_name=
   fi
   # Its bus, once what the bus started for it has ended: xfconfd writes
   # the settings it holds into the home as it ends.
