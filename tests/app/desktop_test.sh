@@ -275,8 +275,8 @@ run_layout() {
     env=(QT_SCALE_FACTOR="$scale")
   fi
 
-  start_window_manager "$wm" "$run/wm.log" || fail "$wm did not start: $(tail -n 20 "$run/wm.log")"
   at_exit stop_window_manager
+  start_window_manager "$wm" "$run/wm.log" || fail "$wm did not start: $(tail -n 20 "$run/wm.log")"
   local dock_ids=()
   for entry in "${docks[@]}"; do
     "$dock_program" ${entry//,/ } >"$run/dock.out" 2>&1 &
