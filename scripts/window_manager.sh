@@ -2,7 +2,8 @@
 # their private display:
 #
 #   start_window_manager NAME [LOG]   starts NAME (openbox, icewm, fluxbox,
-#                                     xfwm4, mutter) on $DISPLAY and sets wm_pid;
+#                                     xfwm4, mutter, kwin_x11) on $DISPLAY and
+#                                     sets wm_pid;
 #                                     returns 0 once it acts on requests,
 #                                     non-zero if it ends or does not within
 #                                     $WM_TIMEOUT seconds ($TEST_WAIT, 30).
@@ -46,8 +47,16 @@ start_window_manager() {
       own_bus=1
       command=(xfwm4 --compositor=off --sm-client-disable) ;;
     mutter)
-      # on the session bus the caller provides
+      # GNOME's, on a bus and runtime folder of its own
+      own_bus=1
+      mkdir -m 700 "$wm_home/runtime"
+      wm_env=(XDG_RUNTIME_DIR="$wm_home/runtime")
       command=(mutter --x11 --replace --sm-disable) ;;
+    kwin_x11)
+      # KDE's, on a bus of its own, without compositing (Xvfb has no GL).
+      own_bus=1
+      wm_env=(KWIN_COMPOSE=N QT_QPA_PLATFORM=xcb)
+      command=(kwin_x11 --replace) ;;
     *)
       echo "start_window_manager: no such window manager here: $name" >&2
       return 2 ;;
@@ -64,7 +73,7 @@ start_window_manager() {
     }
     # Its caches and GTK's settings stay in its home too, and it asks no
     # accessibility bus for one.
-    wm_env=(XDG_CACHE_HOME="$wm_home/.cache" XDG_DATA_HOME="$wm_home/.local/share"
+    wm_env+=(XDG_CACHE_HOME="$wm_home/.cache" XDG_DATA_HOME="$wm_home/.local/share"
       GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1)
     env HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/.config" "${wm_env[@]}" \
       dbus-daemon --session --nofork --nopidfile --print-address=1 >"$wm_home/bus" 2>>"$log" &

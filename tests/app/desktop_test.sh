@@ -45,7 +45,8 @@ ui=$here/../../ui
 # The layouts: name, the X screen's size, its monitors (NAME:WxH+X+Y, the
 # primary one marked *), Qt's scale (QT_SCALE_FACTOR, or one factor a
 # monitor in their order for QT_SCREEN_SCALE_FACTORS), docks (X,Y,W,H,EDGE
-# made by the test's dock; - for none), and the monitor the pointer is on
+# made by the test's dock, or tint2:EDGE:SIZE for Debian's tint2 panel on
+# the first monitor; - for none), and the monitor the pointer is on
 # as the program starts, where its calculator is expected (the primary one
 # where this is -).
 layouts=(
@@ -58,6 +59,7 @@ layouts=(
   "dock-on-second     2048x768  *A:1024x768+0+0 B:1024x768+1024+0            1     1024,0,1024,80,top -"
   "scales-1-and-2     3840x1200 *A:1920x1080+0+0 B:1920x1200+1920+0          1;2   -                  -"
   "scales-2-and-1     3840x1200 *A:1920x1080+0+0 B:1920x1200+1920+0          2;1   -                  -"
+  "tint2-panel        2048x768  *A:1024x768+0+0 B:1024x768+1024+0            1     tint2:top:64       -"
 )
 
 # xfwm4 knows the monitors through GTK, which counts a monitor of the X
@@ -277,11 +279,20 @@ run_layout() {
 
   at_exit stop_window_manager
   start_window_manager "$wm" "$run/wm.log" || fail "$wm did not start: $(tail -n 20 "$run/wm.log")"
-  local dock_ids=()
-  for entry in "${docks[@]}"; do
-    "$dock_program" ${entry//,/ } >"$run/dock.out" 2>&1 &
-    keep $!
-    entry=$(poll grep -m 1 '^0x' "$run/dock.out") || fail "the dock did not appear"
+  local dock_ids=() i
+  for i in "${!docks[@]}"; do
+    entry=${docks[i]}
+    if [[ $entry == tint2:* ]]; then
+      start_panel "$entry"
+      entry=$(poll panel_window) || fail "tint2 showed no panel: $(tail -n 5 "$run/tint2.log")"
+      # Where it is: the strip along its edge that it reserves.
+      read -r x y w h < <(client "$entry")
+      docks[i]="$x,$y,$w,$h,$(cut -d: -f2 <<<"${docks[i]}")"
+    else
+      "$dock_program" ${entry//,/ } >"$run/dock.out" 2>&1 &
+      keep $!
+      entry=$(poll grep -m 1 '^0x' "$run/dock.out") || fail "the dock did not appear"
+    fi
     dock_ids+=("$entry")
   done
   # Every dock is framed or stacked as one once the window manager lists it.
@@ -314,7 +325,26 @@ run_layout() {
   done
   exit 0
 }
-listed() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "$1"; }
+listed() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "$(printf '0x%x' "$1")"; }
+# Debian's tint2 as a desktop runs it, with a home of its own: a panel of
+# SIZE pixels along EDGE of the first monitor, reserving the strip it
+# covers, with the taskbar alone in it.
+start_panel() {
+  local edge size
+  IFS=: read -r _ edge size <<<"$1"
+  require tint2
+  mkdir -p "$run/tint2-home"
+  printf '%s\n' 'panel_items = T' 'panel_monitor = 1' "panel_position = $edge center horizontal" \
+    "panel_size = 100% $size" 'panel_layer = top' 'strut_policy = follow_size' 'autohide = 0' \
+    'taskbar_mode = single_desktop' >"$run/tint2rc"
+  HOME=$run/tint2-home XDG_CONFIG_HOME=$run/tint2-home tint2 -c "$run/tint2rc" >"$run/tint2.log" 2>&1 &
+  keep $!
+}
+panel_window() {
+  local id
+  id=$(xdotool search --classname '^tint2$' 2>/dev/null | head -n 1) && [ -n "$id" ] &&
+    xprop -id "$id" _NET_WM_STRUT_PARTIAL 2>/dev/null | grep -q '= ' && viewable "$id" && echo "$id"
+}
 
 # Every layout at once, each on its own display.
 chosen=() pids=()
