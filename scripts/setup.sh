@@ -40,6 +40,8 @@ packages=(
   icewm fluxbox libxcb1-dev
   # and Xfce's window manager (its settings server, xfconf, comes with it)
   xfwm4
+  # a real panel the desktop tests keep windows clear of, in place of their own dock
+  tint2
   # installing: desktop entry and metainfo checks, .deb building and checking,
   # the manual page
   desktop-file-utils appstream dpkg-dev file lintian groff-base
