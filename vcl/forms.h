@@ -92,7 +92,6 @@ private:
     void ApplyBorderStyle();
     void KeepFrameState();
     void KeepSizeSteps();
-    static void CancelMaximise(QWindow* window);
 
     QPointer<QWindow> frameStateWindow_;
     bool frameApplied_ = false;
