@@ -383,6 +383,14 @@ void TWindowPlacement::Created(QWidget* form)
 bool TWindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched->isWindowType()) {
+        // Sent just before the window system is asked to map the window,
+        // after the widget has given the window its geometry as a client's
+        // (static gravity) wherever the two differed by a rounding: the
+        // frame is asked for again.
+        if (event->type() == QEvent::Show)
+            if (QWidget* form = QWidget::find(static_cast<QWindow*>(watched)->winId()); form != nullptr)
+                if (const auto found = forms_.find(form); found != forms_.end() && found->pending && !found->exposed)
+                    static_cast<QWindow*>(watched)->setFramePosition(found->corner);
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
             if (QWidget* form = QWidget::find(static_cast<QWindow*>(watched)->winId()); form != nullptr)
                 if (const auto found = forms_.find(form); found != forms_.end() && found->pending) {
@@ -564,8 +572,12 @@ void TWindowPlacement::KeepSize(QWidget* form, Form& state)
     // Qt has yet to learn which monitor the window is on.
     if (!qFuzzyCompare(seen, RealRatio(form, state.frame))) return;
     if (qFuzzyCompare(seen, state.ratio)) {
-        // A size the person gives a window that can be resized.
-        if (form->minimumSize() != form->maximumSize() && form->size() != state.size && state.restored) state.size = form->size();
+        // A size the person gives a window that can be resized; a pixel is
+        // the rounding of a scale of no whole number.
+        const QSize change = form->size() - state.size;
+        if (form->minimumSize() != form->maximumSize() && state.restored &&
+            (std::abs(change.width()) > 1 || std::abs(change.height()) > 1))
+            state.size = form->size();
         if (form->size() == state.size) state.restored = true;
         return;
     }
