@@ -1,7 +1,9 @@
 #include "vcl/stacking.h"
 
 #include "vcl/activation.h"
+#include "vcl/x11.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -10,13 +12,6 @@
 
 #include <chrono>
 
-#ifdef FRACTION_X11
-#include <QAbstractNativeEventFilter>
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#endif
-
 namespace {
 
 // How long a compositor that offers activation is given to act on it.
@@ -24,7 +19,6 @@ constexpr std::chrono::milliseconds kActivationWait{1000};
 
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-#ifdef FRACTION_X11
 bool OnX11() { return QGuiApplication::platformName().startsWith(QLatin1String("xcb")); }
 
 // Shows a hidden window again once the window manager has let go of it. A
@@ -42,50 +36,20 @@ class ShowOnceWithdrawn : public QObject, public QAbstractNativeEventFilter {
 public:
     static void Start(QWidget* window)
     {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
-        if (c == nullptr) {
-            window->show();
-            return;
-        }
-        auto* wait = new ShowOnceWithdrawn(window, c);
+        auto* wait = new ShowOnceWithdrawn(window);
         qGuiApp->installNativeEventFilter(wait);
         // Asked after the filter is in place, so that no change is missed.
-        if (wait->Withdrawn()) wait->Done();
+        if (x11::Withdrawn(wait->id_)) wait->Done();
     }
 
     bool nativeEventFilter(const QByteArray& /*type*/, void* message, qintptr* /*result*/) override
     {
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (notify->window == id_ && notify->atom == wmState_ && Withdrawn())
-            QTimer::singleShot(0, this, [this] { Done(); });
+        if (x11::StateChanged(message, id_) && x11::Withdrawn(id_)) QTimer::singleShot(0, this, [this] { Done(); });
         return false;
     }
 
 private:
-    ShowOnceWithdrawn(QWidget* window, xcb_connection_t* c)
-        : QObject(window), window_(window), c_(c), id_(xcb_window_t(window->winId()))
-    {
-        static const char name[] = "WM_STATE";
-        if (auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr)) {
-            wmState_ = reply->atom;
-            std::free(reply);
-        }
-    }
-
-    // Whether the window manager has let go of the window: it has no
-    // WM_STATE, or one of Withdrawn (0).
-    bool Withdrawn() const
-    {
-        auto* reply = xcb_get_property_reply(c_, xcb_get_property(c_, 0, id_, wmState_, wmState_, 0, 1), nullptr);
-        const bool withdrawn = reply == nullptr || reply->format != 32 || xcb_get_property_value_length(reply) < 4 ||
-                               *static_cast<const uint32_t*>(xcb_get_property_value(reply)) == 0;
-        std::free(reply);
-        return withdrawn;
-    }
-
+    explicit ShowOnceWithdrawn(QWidget* window) : QObject(window), window_(window), id_(x11::Window(window->winId())) {}
     ~ShowOnceWithdrawn() override { qGuiApp->removeNativeEventFilter(this); }
 
     void Done()
@@ -96,24 +60,18 @@ private:
     }
 
     QPointer<QWidget> window_;
-    xcb_connection_t* c_;
-    xcb_window_t id_;
-    xcb_atom_t wmState_ = XCB_ATOM_NONE;
+    x11::Window id_;
 };
-#endif
 
 // Maps a window on screen anew: hidden, then shown once the window system
 // has let go of it.
 void ShowAnew(QWidget* window)
 {
     window->hide();
-#ifdef FRACTION_X11
-    if (OnX11()) {
+    if (OnX11())
         ShowOnceWithdrawn::Start(window);
-        return;
-    }
-#endif
-    window->show();
+    else
+        window->show();
 }
 
 }  // namespace
