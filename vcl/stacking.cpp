@@ -14,7 +14,8 @@
 
 namespace {
 
-// How long a compositor that offers activation is given to act on it.
+// How long a compositor that offers activation, and has not given the
+// window the focus as it handled the request, is given to act on it later.
 constexpr std::chrono::milliseconds kActivationWait{1000};
 
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
@@ -25,7 +26,7 @@ bool OnX11() { return QGuiApplication::platformName().startsWith(QLatin1String("
 // window manager frames a window while it is mapped, and removes its
 // WM_STATE (or sets it to Withdrawn) once it has let go of it after an
 // unmap; the window is not the client's to map again before that (ICCCM
-// 4.1.4). Mapped again at once, it may stay unmapped: icewm loses such a
+// 4.1.4). Mapped again at once, it may stay unmapped: a window manager may lose such a
 // request, so the box stayed off the screen while the program counted it
 // as shown, and came back only with its owner, wherever that had been.
 // The window manager's WM_STATE is what is waited for, however long it
@@ -103,11 +104,14 @@ void TWindowStack::BringToFront(QWidget* window)
     // offers activation, the window comes forward where it is, with the
     // focus: asked for on behalf of the press that led here, or else by the
     // toolkit with the serial of the last input event, which not every
-    // compositor accepts. Where activation is missing, or the compositor
-    // does not act on it (sway by default only marks the window urgent), a
-    // window mapped anew is put in front and given the focus, at a place the
-    // compositor chooses.
-    if (!activation::Activate(window->windowHandle())) window->activateWindow();
+    // compositor accepts. A compositor that acts on it gives the window the
+    // focus as it handles the request, which is seen at once. Where
+    // activation is missing, or the compositor does not act on it (sway by
+    // default only marks the window urgent), a window mapped anew is put in
+    // front and given the focus, at a place the compositor chooses.
+    const bool asked = activation::Activate(window->windowHandle());
+    if (!asked) window->activateWindow();
+    if (asked && activation::Focused(window->windowHandle())) return;
     const auto showAnew = [window = QPointer<QWidget>(window)] {
         if (window == nullptr || !window->isVisible() || window->isActiveWindow()) return;
         window->hide();
