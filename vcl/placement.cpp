@@ -391,5 +391,13 @@ void TWindowPlacement::KeepSize(QWidget* form, Form& state)
     state.ratio = seen;
     if (form->size() == state.size) return;
     state.restored = false;
+    // Under X11 the size alone is asked for, so that the frame stays where
+    // it is: Qt asks for a resize with the client's place and static
+    // gravity, which moves a frame by its borders where Qt's idea of the
+    // client's place is not the window manager's.
+    if (const auto id = NativeId(form); OnX11() && id) {
+        x11::Resize(*id, QSize(qRound(state.size.width() * seen), qRound(state.size.height() * seen)));
+        return;
+    }
     form->resize(state.size);
 }

@@ -184,6 +184,15 @@ bool FrameNamed(const void* event, Window window)
     return c != nullptr && notify->window == window && notify->atom == Atom(c, "_NET_FRAME_EXTENTS");
 }
 
+void Resize(Window window, QSize size)
+{
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return;
+    const uint32_t values[] = {uint32_t(std::max(1, size.width())), uint32_t(std::max(1, size.height()))};
+    xcb_configure_window(c, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(c);
+}
+
 QRect LeftByDocks(const QRect& area)
 {
     QRect free = area;
@@ -225,6 +234,7 @@ std::optional<QMargins> FrameExtents(Window /*window*/) { return std::nullopt; }
 bool NamesFrames() { return false; }
 bool FrameNamed(const void* /*event*/, Window /*window*/) { return false; }
 std::optional<QRect> ClientOnRoot(Window /*window*/) { return std::nullopt; }
+void Resize(Window /*window*/, QSize /*size*/) {}
 QRect LeftByDocks(const QRect& area) { return area; }
 bool Withdrawn(Window /*window*/) { return true; }
 bool StateChanged(const void* /*event*/, Window /*window*/) { return false; }

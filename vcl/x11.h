@@ -34,6 +34,9 @@ bool FrameNamed(const void* event, Window window);
 // The window's client on the root window, in the window system's pixels.
 std::optional<QRect> ClientOnRoot(Window window);
 
+// Asks for `window` to be `size` (the window system's pixels), where it is.
+void Resize(Window window, QSize size);
+
 // `area` (the window system's pixels) less the strips the docks of the
 // desktop reserve across it (_NET_WM_STRUT_PARTIAL or _NET_WM_STRUT).
 QRect LeftByDocks(const QRect& area);
