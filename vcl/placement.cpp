@@ -96,7 +96,6 @@ void MoveFrameTo(QWidget* form, QPoint corner)
     window->setFramePosition(corner);
 }
 
-
 // A screen's area in the window system's pixels: the same corner, its size scaled.
 QRect NativeArea(const QScreen* screen)
 {
@@ -115,10 +114,10 @@ QMargins QtFrame(const QWidget* form, qreal ratio)
 }
 
 // The native window of a form, once it has one.
-std::optional<unsigned> NativeId(const QWidget* form)
+std::optional<x11::Window> NativeId(const QWidget* form)
 {
     if (!form->testAttribute(Qt::WA_WState_Created) || form->windowHandle() == nullptr) return std::nullopt;
-    return unsigned(form->winId());
+    return x11::Window(form->winId());
 }
 
 // Where the window's frame lies, in the window system's pixels, as the X
