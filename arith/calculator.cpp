@@ -15,34 +15,11 @@ void Read(Fraction& operand, std::string text, Operand which)
 
 }  // namespace
 
-void Calculator::ReadOperands(std::string rightText, std::string leftText)
+void Calculator::Apply(Operator op, std::string rightText, std::string leftText)
 {
     Read(right, std::move(rightText), Operand::Right);
     Read(left, std::move(leftText), Operand::Left);
-}
-
-void Calculator::Add(std::string rightText, std::string leftText)
-{
-    ReadOperands(std::move(rightText), std::move(leftText));
-    result = left + right;
-}
-
-void Calculator::Subtract(std::string rightText, std::string leftText)
-{
-    ReadOperands(std::move(rightText), std::move(leftText));
-    result = left - right;
-}
-
-void Calculator::Multiply(std::string rightText, std::string leftText)
-{
-    ReadOperands(std::move(rightText), std::move(leftText));
-    result = left * right;
-}
-
-void Calculator::Divide(std::string rightText, std::string leftText)
-{
-    ReadOperands(std::move(rightText), std::move(leftText));
-    result = left / right;
+    result = (left.*op)(right);
 }
 
 std::string Calculator::ResultText() const { return result.ToText(); }

@@ -21,21 +21,18 @@ private:
 
 class Calculator {
 public:
+    // One of the Fraction operators: the object is the left operand.
+    using Operator = Fraction (Fraction::*)(Fraction) const;
+
     Fraction right;
     Fraction left;
     Fraction result;
 
-    // Each reads the right text into `right`, then the left text into `left`,
-    // and sets `result` to left OP right. A text that does not read raises
-    // EOperandText, naming it; any error leaves the operation where it stood:
-    // members already written keep their new values.
-    void Add(std::string rightText, std::string leftText);
-    void Subtract(std::string rightText, std::string leftText);
-    void Multiply(std::string rightText, std::string leftText);
-    void Divide(std::string rightText, std::string leftText);
+    // Reads the right text into `right`, then the left text into `left`, and
+    // sets `result` to left OP right. A text that does not read raises
+    // EOperandText, naming it; any error leaves the operation where it
+    // stood: members already written keep their new values.
+    void Apply(Operator op, std::string rightText, std::string leftText);
 
     std::string ResultText() const;
-
-private:
-    void ReadOperands(std::string rightText, std::string leftText);
 };

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 namespace {
 
@@ -209,12 +209,6 @@ bool Fraction::Reduce()
 std::string Fraction::ToText() const
 {
     return std::to_string(numerator) + " / " + std::to_string(denominator);
-}
-
-long double Fraction::ToDecimal() const
-{
-    if (denominator == 0) throw EZeroDivide("Floating point division by zero");
-    return static_cast<long double>(numerator) / static_cast<long double>(denominator);
 }
 
 Fraction Fraction::operator+(Fraction right) const

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 // A text that is not a fraction. The message quotes the text, then gives
 // the reason; Reason() alone is the part after the quote (" is not a
@@ -48,10 +48,6 @@ public:
 
     // "numerator / denominator", such as "5 / 6" or "1 / -2".
     std::string ToText() const;
-
-    // numerator divided by denominator; throws EZeroDivide on a zero
-    // denominator.
-    long double ToDecimal() const;
 
     // The object is the left operand. The exact result is reduced and then
     // returned; EIntOverflow is thrown when a reduced member does not fit in

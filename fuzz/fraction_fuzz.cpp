@@ -21,7 +21,7 @@
 #include "tests/exact_fraction.h"
 #include "tests/operations_table.h"
 #include "ui/operations.h"
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 namespace {
 

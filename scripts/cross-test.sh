@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the toolkit-free core (arith/, vcl/sysutils, ui/operations) and its
+# Builds the toolkit-free core (arith/, ui/operations) and its
 # GoogleTest programs for other targets, and runs them there: Windows x86-64
 # (MinGW-w64, under Wine), 32-bit x86 Linux, and s390x Linux (big-endian,
 # under QEMU). GoogleTest is built from Debian's sources with each toolchain.

@@ -1,6 +1,6 @@
 #pragma once
 // The message of the error a call is expected to raise, for a test to compare:
-//   EXPECT_EQ(RaisedMessage<EZeroDivide>([&] { (void)f.ToDecimal(); }), expected);
+//   EXPECT_EQ(RaisedMessage<EZeroDivide>([&] { (void)(left / right); }), expected);
 // A call that raises nothing gives no message, which compares unequal to any
 // and is printed as nullopt; an error of another type goes on up to the test.
 

@@ -1,6 +1,7 @@
 #include "ui/operations.h"
 
-#include "vcl/sysutils.h"
+#include "arith/decimal.h"
+#include "arith/errors.h"
 
 namespace {
 
@@ -13,14 +14,10 @@ const char* const kRightEmpty =
 const char* const kResultShown =
     "RESULT IS DISPLAYED ABOVE!  Thank you for using Quenlor's Fraction Calculator!";
 
-void Run(Calculator& calculator, Operation operation, std::string rightText, std::string leftText)
+const OperationEntry& EntryOf(Operation operation)
 {
-    switch (operation) {
-    case Operation::Add: calculator.Add(std::move(rightText), std::move(leftText)); return;
-    case Operation::Subtract: calculator.Subtract(std::move(rightText), std::move(leftText)); return;
-    case Operation::Multiply: calculator.Multiply(std::move(rightText), std::move(leftText)); return;
-    case Operation::Divide: calculator.Divide(std::move(rightText), std::move(leftText)); return;
-    }
+    for (const OperationEntry& entry : kOperationTable)
+        if (entry.operation == operation) return entry;
     throw Exception("unknown operation");
 }
 
@@ -43,15 +40,15 @@ FormUpdate OperationRequest(Calculator& calculator, Operation operation, const F
 
     try {
         try {
-            Run(calculator, operation, R, L);  // right text first
+            calculator.Apply(EntryOf(operation).apply, R, L);  // right text first
         } catch (const EOperandText& error) {
+            // The box's own text, as it shows it, under its caption.
             const FractionBox& box = error.Which() == Operand::Right ? right : left;
-            throw EConvertError(box.caption + " " + box.quoted + error.Reason());
+            throw EOperandText(error.Which(), EFractionText(box.caption + " " + box.quoted, error.Reason()));
         }
         update.answer = calculator.ResultText();
-        Fraction shown;
-        shown.Parse(calculator.ResultText());
-        // The exact value of the fraction shown, not of a rounded floating one.
+        // The exact value of the result shown, not of a rounded floating one.
+        const Fraction& shown = calculator.result;
         update.decimal = QuotientToStr(shown.numerator, shown.denominator, decimalSeparator);
     } catch (const Exception&) {
         // Nothing from before stays beside the error: an answer without a

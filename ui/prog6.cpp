@@ -13,7 +13,7 @@ QPointer<TFractionForm> FractionForm;
 
 namespace {
 
-// The one calculator of the program, shared by the four operation buttons.
+// The one calculator of the program, shared by the operation buttons.
 Calculator calculator;
 
 }  // namespace
@@ -24,10 +24,11 @@ TFractionForm::TFractionForm(QWidget* parent) : TForm(parent), ui(std::make_uniq
 
     // Events and their handlers.
     Bind(OnCreate, &TFractionForm::FormCreate);
-    Bind(ui->AddButton->OnClick, &TFractionForm::AddButtonClick);
-    Bind(ui->SubButton->OnClick, &TFractionForm::SubButtonClick);
-    Bind(ui->MultButton->OnClick, &TFractionForm::MultButtonClick);
-    Bind(ui->DivButton->OnClick, &TFractionForm::DivButtonClick);
+    for (const OperationEntry& entry : kOperationTable) {
+        auto* button = findChild<TButton*>(QLatin1String(entry.button));
+        if (button == nullptr) qFatal("the calculator window's layout has no button %s", entry.button);
+        button->OnClick = [this, operation = entry.operation](TObject* /*Sender*/) { RunOperation(operation); };
+    }
     Bind(ui->ClearButton->OnClick, &TFractionForm::ClearButtonClick);
     Bind(ui->BitBtn1->OnClick, &TFractionForm::BitBtn1Click);
     Bind(ui->ExitButton->OnClick, &TFractionForm::ExitButtonClick);
@@ -43,10 +44,6 @@ void TFractionForm::FormCreate(TObject* /*Sender*/)
     ui->RightBox->SetText("");
 }
 
-void TFractionForm::AddButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Add); }
-void TFractionForm::SubButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Subtract); }
-void TFractionForm::MultButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Multiply); }
-void TFractionForm::DivButtonClick(TObject* /*Sender*/) { RunOperation(Operation::Divide); }
 void TFractionForm::ClearButtonClick(TObject* /*Sender*/) { Display(ClearRequest()); }
 
 void TFractionForm::BitBtn1Click(TObject* /*Sender*/)

@@ -20,15 +20,12 @@ public:
     ~TFractionForm() override;
 
     void FormCreate(TObject* Sender);
-    void AddButtonClick(TObject* Sender);
-    void SubButtonClick(TObject* Sender);
-    void MultButtonClick(TObject* Sender);
-    void DivButtonClick(TObject* Sender);
     void ClearButtonClick(TObject* Sender);
     void BitBtn1Click(TObject* Sender);
     void ExitButtonClick(TObject* Sender);
 
 private:
+    // What a click on the button of `operation` does.
     void RunOperation(Operation operation);
     // Writes what a click asks for into the controls, then raises its error.
     void Display(const FormUpdate& update);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "xdg-activation-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
 #endif
 
 namespace activation {
@@ -343,11 +344,28 @@ bool Offered() { return TFollower::Instance() != nullptr && TFollower::Instance(
 
 bool Activate(QWindow* window) { return TFollower::Instance() != nullptr && TFollower::Instance()->Activate(window); }
 
+void TakeBackMaximise(QWindow* window)
+{
+    // Qt asks nothing when the window's state is put back, since the
+    // compositor has not maximised it yet. Asked in the same breath, the
+    // compositor never does (weston answers nothing at all). Otherwise it
+    // would answer with a maximised size that a fixed size cannot take, and
+    // weston ends a program whose next frame is not that size. Asked twice,
+    // a compositor does it once.
+    if (!OnWayland()) return;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    void* toplevel = native != nullptr ? native->nativeResourceForWindow("xdg_toplevel", window) : nullptr;
+    if (toplevel == nullptr || std::strcmp(wl_proxy_get_class(static_cast<wl_proxy*>(toplevel)), "xdg_toplevel") != 0)
+        return;
+    xdg_toplevel_unset_maximized(static_cast<xdg_toplevel*>(toplevel));
+}
+
 #else
 
 void FollowPresses() {}
 bool Offered() { return false; }
 bool Activate(QWindow* /*window*/) { return false; }
+void TakeBackMaximise(QWindow* /*window*/) {}
 
 #endif
 

@@ -18,7 +18,7 @@
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
 #include "vcl/programtext.h"
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 namespace {
 
@@ -286,8 +286,6 @@ void TEdit::SetText(const std::string& text)
 }
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) { UseLayoutProperties(this); }
-
-std::string TStatusBar::SimpleText() const { return FromQt(currentMessage()); }
 
 void TStatusBar::SetSimpleText(const std::string& text)
 {

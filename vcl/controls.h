@@ -84,7 +84,6 @@ public:
 
     std::string Text() const;
     void SetText(const std::string& text);
-    bool ReadOnly() const { return isReadOnly(); }
     // The caption of the label that names the box, or its object name.
     std::string Caption() const;
     // The box's text as a message quotes it: see QuotedText.
@@ -117,6 +116,5 @@ class TStatusBar : public QStatusBar {
 public:
     explicit TStatusBar(QWidget* parent = nullptr);
 
-    std::string SimpleText() const;
     void SetSimpleText(const std::string& text);
 };

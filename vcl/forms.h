@@ -91,7 +91,7 @@ protected:
 private:
     void ApplyBorderStyle();
     void KeepFrameState();
-    static void CancelMaximise(QWindow* window);
+    void KeepSizeSteps();
 
     QPointer<QWindow> frameStateWindow_;
     bool frameApplied_ = false;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QDynamicPropertyChangeEvent>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -12,8 +13,6 @@
 #include <QPalette>
 #include <QStringList>
 #include <QWidget>
-
-#include "vcl/startup.h"
 
 namespace {
 
@@ -55,6 +54,21 @@ QString DrawnFamily(const QString& family)
     }
     families.drawn.emplace_back(family, drawn);
     return drawn;
+}
+
+// Qt polishes every control (its style, and for a label its size in the
+// face it draws) once the event loop runs, whether its window is shown or
+// not. A control of a window not yet on screen is polished when the window
+// is first shown instead, so that the windows hidden at start-up do not
+// delay the first window's first paint (about 1.5 ms in bench/startup.sh).
+// Other start-up work moved the same way gained less than a millisecond
+// each when measured there (a label loading its face early, a form's font
+// set after its controls, the font configuration and the session bus read
+// on second threads), and is done where Qt does it. True for the event that
+// this defers, which the caller then drops.
+bool DeferredUntilShown(const QWidget* widget, const QEvent* event)
+{
+    return event->type() == QEvent::PolishRequest && !widget->window()->isVisible();
 }
 
 class LayoutProperties : public QObject {

@@ -25,10 +25,6 @@ constexpr std::chrono::milliseconds kActivationWait{1000};
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 #ifdef FRACTION_X11
-// How long a window manager is given to let go of a window that is hidden
-// to be shown anew.
-constexpr std::chrono::milliseconds kWithdrawalWait{1000};
-
 bool OnX11() { return QGuiApplication::platformName().startsWith(QLatin1String("xcb")); }
 
 // Shows a hidden window again once the window manager has let go of it. A
@@ -38,6 +34,10 @@ bool OnX11() { return QGuiApplication::platformName().startsWith(QLatin1String("
 // 4.1.4). Mapped again at once, it may stay unmapped: icewm loses such a
 // request, so the box stayed off the screen while the program counted it
 // as shown, and came back only with its owner, wherever that had been.
+// The window manager's WM_STATE is what is waited for, however long it
+// takes: a bound would map the window again too early on a busy machine,
+// where the window manager answers late. A window shown again meanwhile by
+// anyone, or destroyed, ends the wait (the waiter is the window's child).
 class ShowOnceWithdrawn : public QObject, public QAbstractNativeEventFilter {
 public:
     static void Start(QWidget* window)
@@ -49,12 +49,9 @@ public:
             return;
         }
         auto* wait = new ShowOnceWithdrawn(window, c);
-        if (wait->Withdrawn()) {
-            wait->Done();
-            return;
-        }
         qGuiApp->installNativeEventFilter(wait);
-        QTimer::singleShot(kWithdrawalWait, wait, [wait] { wait->Done(); });
+        // Asked after the filter is in place, so that no change is missed.
+        if (wait->Withdrawn()) wait->Done();
     }
 
     bool nativeEventFilter(const QByteArray& /*type*/, void* message, qintptr* /*result*/) override
@@ -68,7 +65,8 @@ public:
     }
 
 private:
-    ShowOnceWithdrawn(QWidget* window, xcb_connection_t* c) : window_(window), c_(c), id_(xcb_window_t(window->winId()))
+    ShowOnceWithdrawn(QWidget* window, xcb_connection_t* c)
+        : QObject(window), window_(window), c_(c), id_(xcb_window_t(window->winId()))
     {
         static const char name[] = "WM_STATE";
         if (auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr)) {
@@ -87,6 +85,8 @@ private:
         std::free(reply);
         return withdrawn;
     }
+
+    ~ShowOnceWithdrawn() override { qGuiApp->removeNativeEventFilter(this); }
 
     void Done()
     {

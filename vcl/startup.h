@@ -1,8 +1,7 @@
 #pragma once
-// Starting the toolkit: what a program tells the layer about itself, the
-// check for a graphical session, a plain message in place of Qt's own when
-// no display can be opened, and the one piece of start-up work the layer
-// moves.
+// Starting the toolkit: what a program tells the layer about itself, and
+// the making of the toolkit's application object. Why a start opened no
+// display is startdiagnosis.h.
 
 #include <memory>
 #include <string>
@@ -10,8 +9,6 @@
 #include <vector>
 
 class QApplication;
-class QEvent;
-class QWidget;
 
 // What a program tells the layer about itself before the toolkit starts.
 struct TProgramInfo {
@@ -39,16 +36,3 @@ struct TProgramInfo {
 // opened, or when the platform plugin asked for is not installed; the
 // message names what was tried and why it failed.
 std::unique_ptr<QApplication> StartToolkit(const TProgramInfo& program);
-
-// Start-up tuning, in one place. Qt polishes every control (its style, and
-// for a label its size in the face it draws) once the event loop runs,
-// whether its window is shown or not. A control of a window not yet on
-// screen is polished when the window is first shown instead, so that the
-// windows hidden at start-up do not delay the first window's first paint
-// (about 1.5 ms in bench/startup.sh). Other start-up work moved the same way
-// gained less than a millisecond each when measured there (a label loading
-// its face early, a form's font set after its controls, the font
-// configuration and the session bus read on second threads), and is done
-// where Qt does it. True for the event that this defers, which the caller
-// then drops.
-bool DeferredUntilShown(const QWidget* widget, const QEvent* event);

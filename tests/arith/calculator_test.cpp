@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "arith/errors.h"
 #include "tests/raised_message.h"
-#include "vcl/sysutils.h"
 
 namespace {
 
@@ -22,22 +22,22 @@ TEST(CalculatorTest, StartsAtZeroAndShowsZeroOverOne)
 TEST(CalculatorTest, RightTextComesFirstAndResultIsLeftOpRight)
 {
     Calculator c;
-    c.Add("2/4", "1/4");
+    c.Apply(&Fraction::operator+, "2/4", "1/4");
     EXPECT_EQ(c.right, (Fraction{1, 2}));
     EXPECT_EQ(c.left, (Fraction{1, 4}));
     EXPECT_EQ(c.result, (Fraction{3, 4}));
 
-    c.Subtract("1/3", "1/2");
+    c.Apply(&Fraction::operator-, "1/3", "1/2");
     EXPECT_EQ(c.result, (Fraction{1, 6}));
     EXPECT_EQ(c.ResultText(), "1 / 6");
 
-    c.Divide("1/3", "1/2");
+    c.Apply(&Fraction::operator/, "1/3", "1/2");
     EXPECT_EQ(c.result, (Fraction{3, 2}));
 
-    c.Multiply("2/3", "1/2");
+    c.Apply(&Fraction::operator*, "2/3", "1/2");
     EXPECT_EQ(c.result, (Fraction{1, 3}));
 
-    c.Divide("0/4", "1/2");
+    c.Apply(&Fraction::operator/, "0/4", "1/2");
     EXPECT_EQ(c.result, (Fraction{1, 0}));
     EXPECT_EQ(c.ResultText(), "1 / 0");
 }
@@ -45,8 +45,8 @@ TEST(CalculatorTest, RightTextComesFirstAndResultIsLeftOpRight)
 TEST(CalculatorTest, BadLeftTextKeepsTheNewRightAndTheOldResult)
 {
     Calculator c;
-    c.Add("1/3", "1/2");
-    EXPECT_THROW(c.Add("7/8", "5/"), EConvertError);
+    c.Apply(&Fraction::operator+, "1/3", "1/2");
+    EXPECT_THROW(c.Apply(&Fraction::operator+, "7/8", "5/"), EConvertError);
     EXPECT_EQ(c.right, (Fraction{7, 8}));
     EXPECT_EQ(c.left, (Fraction{1, 2}));
     EXPECT_EQ(c.result, (Fraction{5, 6}));
@@ -61,7 +61,8 @@ TEST(CalculatorTest, AReadingErrorSaysWhichTextItWas)
     };
     for (const Row& row : {Row{"x", "1/2", Operand::Right}, Row{"1/2", "x", Operand::Left}, Row{"x", "y", Operand::Right}}) {
         Calculator c;
-        const std::optional<EOperandText> error = RaisedError<EOperandText>([&] { c.Divide(row.right, row.left); });
+        const std::optional<EOperandText> error =
+            RaisedError<EOperandText>([&] { c.Apply(&Fraction::operator/, row.right, row.left); });
         ASSERT_TRUE(error.has_value()) << "no error for " << row.right << " and " << row.left;
         EXPECT_EQ(error->Which(), row.failed) << row.right << " and " << row.left;
         EXPECT_EQ(error->Reason(), " is not a fraction; type one such as 3/4, or a whole number such as 5");
@@ -73,8 +74,8 @@ TEST(CalculatorTest, AReadingErrorSaysWhichTextItWas)
 TEST(CalculatorTest, OverflowKeepsBothNewOperandsAndTheOldResult)
 {
     Calculator c;
-    c.Add("1/3", "1/2");
-    EXPECT_THROW(c.Multiply("50000", "50000"), EIntOverflow);
+    c.Apply(&Fraction::operator+, "1/3", "1/2");
+    EXPECT_THROW(c.Apply(&Fraction::operator*, "50000", "50000"), EIntOverflow);
     EXPECT_EQ(c.right, (Fraction{50000, 1}));
     EXPECT_EQ(c.left, (Fraction{50000, 1}));
     EXPECT_EQ(c.result, (Fraction{5, 6}));

@@ -11,10 +11,11 @@
 #include <random>
 #include <string>
 
+#include "arith/decimal.h"
+#include "arith/errors.h"
 #include "arith/fraction.h"
 #include "tests/exact_fraction.h"
 #include "tests/operations_table.h"
-#include "vcl/sysutils.h"
 
 namespace {
 

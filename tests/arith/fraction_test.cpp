@@ -6,13 +6,12 @@
 #include "tests/named_case.h"
 #include "tests/raised_message.h"
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 namespace {
 
@@ -260,31 +259,6 @@ TEST(FractionTest, StartsAsZeroOverOne)
     const Fraction f;
     EXPECT_EQ(f.numerator, 0);
     EXPECT_EQ(f.denominator, 1);
-}
-
-TEST(FractionTest, ToDecimalDivides)
-{
-    EXPECT_EQ((Fraction{1, -2}).ToDecimal(), -0.5L);
-    EXPECT_EQ((Fraction{3, 2}).ToDecimal(), 1.5L);
-    EXPECT_EQ((Fraction{kMin, -1}).ToDecimal(), 2147483648.0L);
-}
-
-TEST(FractionTest, ToDecimalOfZeroDenominatorRaisesZeroDivide)
-{
-    for (const Fraction f : {Fraction{1, 0}, Fraction{-7, 0}}) {
-        EXPECT_EQ(RaisedMessage<EZeroDivide>([&] { (void)f.ToDecimal(); }), kZeroDivide) << "for " << f.ToText();
-    }
-}
-
-TEST(FractionTest, ZeroDivideLeavesTheFloatingPointEnvironmentUsable)
-{
-    // The process must not trap on floating division by zero anywhere else.
-    try {
-        (void)Fraction{1, 0}.ToDecimal();
-    } catch (const EZeroDivide&) {
-    }
-    volatile double zero = 0.0;
-    EXPECT_TRUE(std::isinf(1.0 / zero));
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ using fixture::Click;
 
 namespace {
 
-const QString kA = QString::fromStdString(status::kBothEmpty);
-const QString kD = QString::fromStdString(status::kResultShown);
+const QString kBothEmptyStatus = QString::fromStdString(status::kBothEmpty);
+const QString kResultStatus = QString::fromStdString(status::kResultShown);
 
 }  // namespace
 
@@ -178,13 +178,13 @@ private slots:
     void answerBoxIsReadOnlyAndDecimalBoxIsNot()
     {
         TEdit* answer = Box("AnswerBox");
-        QVERIFY(answer->ReadOnly());
+        QVERIFY(answer->isReadOnly());
         QCOMPARE(answer->cursor().shape(), Qt::ForbiddenCursor);
         QTest::keyClicks(answer, "12");
         QCOMPARE(answer->text(), QString());
 
         TEdit* decimal = Box("floatBox");
-        QVERIFY(!decimal->ReadOnly());
+        QVERIFY(!decimal->isReadOnly());
         QTest::keyClicks(decimal, "12");
         QCOMPARE(decimal->text(), QStringLiteral("12"));
         Type("LeftBox", "1/2");
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(Box("LeftBox")->text(), left);  // kept whole
         QCOMPARE(Box("RightBox")->text(), right);
         Click(FractionForm, "AddButton");
-        QCOMPARE(Status(), error.isEmpty() ? kD : QString());
+        QCOMPARE(Status(), error.isEmpty() ? kResultStatus : QString());
         QCOMPARE(Box("AnswerBox")->text(), answer);
         QCOMPARE(Box("floatBox")->text(), decimal);
         if (error.isEmpty()) {
@@ -427,11 +427,11 @@ private slots:
         Click(FractionForm, "AddButton");
         Click(FractionForm, "ClearButton");
         for (const char* box : {"LeftBox", "RightBox", "AnswerBox", "floatBox"}) QCOMPARE(Box(box)->text(), QString());
-        QCOMPARE(Status(), kD);
+        QCOMPARE(Status(), kResultStatus);
         QVERIFY(shown_.empty());
         // The boxes are really empty, not blank: the next click finds both empty.
         Click(FractionForm, "AddButton");
-        QCOMPARE(Status(), kA);
+        QCOMPARE(Status(), kBothEmptyStatus);
         QCOMPARE(Box("AnswerBox")->text(), QString());
     }
 

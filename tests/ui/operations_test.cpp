@@ -8,7 +8,7 @@
 #include "tests/click_cases.h"
 #include "tests/named_case.h"
 #include "tests/status_messages.h"
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 PRINT_ROWS_BY_NAME
 

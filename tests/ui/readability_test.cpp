@@ -148,10 +148,10 @@ private slots:
     {
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("right");
-        QTest::newRow("A, both empty") << "" << "";
-        QTest::newRow("B, left empty") << "" << "1/2";
-        QTest::newRow("C, right empty") << "1/2" << "";
-        QTest::newRow("D, a result") << "1/2" << "1/3";
+        QTest::newRow("both empty") << "" << "";
+        QTest::newRow("left empty") << "" << "1/2";
+        QTest::newRow("right empty") << "1/2" << "";
+        QTest::newRow("a result") << "1/2" << "1/3";
     }
 
     // Run again by CTest at scales 1.25, 1.5 and 2.

@@ -16,7 +16,7 @@
 #include "vcl/controls.h"
 #include "vcl/programtext.h"
 #include "vcl/forms.h"
-#include "vcl/sysutils.h"
+#include "arith/errors.h"
 
 namespace {
 
@@ -336,11 +336,11 @@ private slots:
         Application->CreateForm(first_);
         TStatusBar* status = first_->status;
         status->SetSimpleText("short");
-        QCOMPARE(status->SimpleText(), std::string("short"));
+        QCOMPARE(status->currentMessage(), QStringLiteral("short"));
         QCOMPARE(status->font().stretch(), int(QFont::AnyStretch));
         const std::string longText(80, 'W');
         status->SetSimpleText(longText);
-        QCOMPARE(status->SimpleText(), longText);
+        QCOMPARE(status->currentMessage(), QString::fromStdString(longText));
         QVERIFY(status->font().stretch() > int(QFont::AnyStretch));
         QVERIFY(status->font().stretch() < int(QFont::Unstretched));
         status->SetSimpleText("short again");

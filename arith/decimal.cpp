@@ -1,13 +1,9 @@
-#include "vcl/sysutils.h"
+#include "arith/decimal.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <utility>
 
-Exception::Exception(std::string message) : message_(std::move(message)) {}
-
-const char* Exception::what() const noexcept { return message_.c_str(); }
+#include "arith/errors.h"
 
 namespace {
 
@@ -53,28 +49,6 @@ std::string GeneralFormat(bool negative, std::string digits, int exponent, std::
 }
 
 }  // namespace
-
-std::string FloatToStr(double value, std::string_view decimalSeparator)
-{
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0";  // both zeros
-
-    // to_chars rounds correctly and never looks at the locale.
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                         std::chars_format::scientific, kSignificantDigits - 1);
-    if (ec != std::errc()) return "0";  // cannot happen: the buffer holds any double
-    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-
-    // text is [-]d.dddddddddddddde[+-]xx
-    const std::size_t ePos = text.find('e');
-    std::string digits;
-    for (char c : text.substr(0, ePos))
-        if (c >= '0' && c <= '9') digits += c;
-    const int exponent = std::atoi(std::string(text.substr(ePos + 1)).c_str());
-    return GeneralFormat(text.front() == '-', std::move(digits), exponent, decimalSeparator);
-}
 
 std::string QuotientToStr(std::int32_t numerator, std::int32_t denominator, std::string_view decimalSeparator)
 {

@@ -1,65 +1,18 @@
-#include "vcl/sysutils.h"
+#include "arith/decimal.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/named_case.h"
-#include "tests/raised_message.h"
-
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
+#include "arith/errors.h"
+#include "tests/named_case.h"
+#include "tests/raised_message.h"
+
 namespace {
 
 PRINT_ROWS_BY_NAME
-
-struct FloatCase {
-    const char* name;
-    double value;
-    const char* text;
-};
-
-class FloatToStrTest : public testing::TestWithParam<FloatCase> {};
-
-TEST_P(FloatToStrTest, FifteenSignificantDigits)
-{
-    EXPECT_EQ(FloatToStr(GetParam().value, "."), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, FloatToStrTest,
-    testing::Values(
-        FloatCase{"FiveSixths", 5.0 / 6.0, "0.833333333333333"},
-        FloatCase{"OneSixthRoundsUp", 1.0 / 6.0, "0.166666666666667"},
-        FloatCase{"MinusOneSixth", -1.0 / 6.0, "-0.166666666666667"},
-        FloatCase{"ThreeHalves", 1.5, "1.5"},
-        FloatCase{"MinusHalf", -0.5, "-0.5"},
-        FloatCase{"Zero", 0.0, "0"},
-        FloatCase{"NegativeZero", -0.0, "0"},
-        FloatCase{"Four", 4.0, "4"},
-        FloatCase{"Hundred", 100.0, "100"},
-        FloatCase{"Largest32Bit", 2147483647.0, "2147483647"},
-        FloatCase{"Smallest32Bit", -2147483648.0, "-2147483648"},
-        FloatCase{"TwoThirdsOfLargest", 2147483647.0 / 3.0, "715827882.333333"},
-        FloatCase{"SmallestFixed", 0.00001, "0.00001"},
-        FloatCase{"RoundsUpIntoFixed", 0.0000099999999999999995, "0.00001"},
-        FloatCase{"BelowFixed", 0.000001, "1E-6"},
-        FloatCase{"BelowFixedWithDigits", 0.0000012345, "1.2345E-6"},
-        FloatCase{"OneOverLargest", 1.0 / 2147483647.0, "4.6566128752458E-10"},
-        FloatCase{"LargestFixed", 999999999999999.0, "999999999999999"},
-        FloatCase{"RoundsUpOutOfFixed", 999999999999999.6, "1E15"},
-        FloatCase{"TenToFifteen", 1e15, "1E15"},
-        FloatCase{"NegativeLarge", -1.25e20, "-1.25E20"},
-        FloatCase{"Huge", 1e300, "1E300"},
-        FloatCase{"Tiny", 1.5e-300, "1.5E-300"},
-        FloatCase{"Denormal", 5e-324, "4.94065645841247E-324"},
-        FloatCase{"SixteenDigitsRounded", 0.12345678901234567, "0.123456789012346"},
-        FloatCase{"NoiseBeyondFifteenDigits", 0.1 + 0.2, "0.3"},
-        FloatCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), "NAN"},
-        FloatCase{"Infinity", std::numeric_limits<double>::infinity(), "INF"},
-        FloatCase{"MinusInfinity", -std::numeric_limits<double>::infinity(), "-INF"}),
-    RowName());
 
 struct QuotientCase {
     const char* name;
@@ -120,14 +73,6 @@ TEST(QuotientToStrTest, GivenSeparatorInBothNotations)
     EXPECT_EQ(QuotientToStr(1, 2, ","), "0,5");
     EXPECT_EQ(QuotientToStr(1, 3000000, ","), "3,33333333333333E-7");
     EXPECT_EQ(QuotientToStr(8, 2, ","), "4");
-}
-
-TEST(FloatToStrTest, GivenSeparatorInBothNotations)
-{
-    EXPECT_EQ(FloatToStr(1.5, ","), "1,5");
-    EXPECT_EQ(FloatToStr(-0.000012, ","), "-0,000012");
-    EXPECT_EQ(FloatToStr(1.5e-7, ","), "1,5E-7");
-    EXPECT_EQ(FloatToStr(4.0, ","), "4");
 }
 
 TEST(ExceptionTest, WhatIsTheMessage)
