@@ -35,6 +35,11 @@ bool Offered();
 // urgent); whoever asks checks the outcome.
 bool Activate(QWindow* window);
 
+// Whether the compositor has given `window` the keyboard focus of a seat,
+// as far as the program has heard: after Activate, a compositor that acts on
+// the request has done so.
+bool Focused(const QWindow* window);
+
 // Qt has just asked the compositor to maximise `window` and is putting its
 // state back: the request is taken back on the window's own xdg_toplevel, so
 // that the compositor never maximises it. Does nothing off Wayland.

@@ -1,5 +1,7 @@
 #include "vcl/placement.h"
 
+#include "vcl/x11.h"
+
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
@@ -12,13 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-#ifdef FRACTION_X11
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#endif
 
 using placement::Monitor;
 
@@ -101,167 +96,6 @@ void MoveFrameTo(QWidget* form, QPoint corner)
     window->setFramePosition(corner);
 }
 
-#ifdef FRACTION_X11
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
-xcb_connection_t* Connection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
-{
-    Reply<xcb_intern_atom_reply_t> reply{
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr)};
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-xcb_window_t Root(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
-
-// Asks the window manager which frame it will give the window
-// (_NET_REQUEST_FRAME_EXTENTS); one that answers sets _NET_FRAME_EXTENTS on
-// it before it is mapped.
-void AskFrameExtents(xcb_window_t window)
-{
-    xcb_connection_t* c = Connection();
-    if (c == nullptr) return;
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = window;
-    request.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&request));
-    xcb_flush(c);
-}
-
-// The frame the window manager gives the window, in the window system's
-// pixels, where it has said.
-std::optional<QMargins> FrameExtents(xcb_window_t window)
-{
-    xcb_connection_t* c = Connection();
-    if (c == nullptr) return std::nullopt;
-    const auto cookie = xcb_get_property(c, 0, window, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4);
-    Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(c, cookie, nullptr)};
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16) return std::nullopt;
-    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    // left, right, top, bottom
-    return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
-}
-
-// Whether the window manager names the frame it gives each window
-// (_NET_FRAME_EXTENTS among those it supports).
-bool NamesFrames()
-{
-    xcb_connection_t* c = Connection();
-    if (c == nullptr) return false;
-    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
-    const auto cookie = xcb_get_property(c, 0, Root(c), Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096);
-    Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(c, cookie, nullptr)};
-    if (!reply || reply->format != 32) return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    return std::find(atoms, atoms + count, extents) != atoms + count;
-}
-
-// The window's client on the root window, in the window system's pixels.
-std::optional<QRect> ClientOnRoot(xcb_window_t window)
-{
-    xcb_connection_t* c = Connection();
-    if (c == nullptr) return std::nullopt;
-    const auto where = xcb_translate_coordinates(c, window, Root(c), 0, 0);
-    const auto size = xcb_get_geometry(c, window);
-    Reply<xcb_translate_coordinates_reply_t> at{xcb_translate_coordinates_reply(c, where, nullptr)};
-    Reply<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(c, size, nullptr)};
-    if (!at || !geometry) return std::nullopt;
-    return QRect(at->dst_x, at->dst_y, geometry->width, geometry->height);
-}
-
-// A strip of the whole desktop that a dock reserves along one of its edges,
-// in the window system's pixels.
-struct Reserved {
-    enum Edge { Left, Right, Top, Bottom } edge;
-    QRect strip;
-};
-
-// What the docks on an X11 desktop reserve: _NET_WM_STRUT_PARTIAL (or the
-// older _NET_WM_STRUT) of each window the window manager manages and of each
-// mapped window at the top, as a dock may be either.
-QList<Reserved> ReservedStrips()
-{
-    QList<Reserved> reserved;
-    xcb_connection_t* c = Connection();
-    if (c == nullptr) return reserved;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const int rootW = screen->width_in_pixels, rootH = screen->height_in_pixels;
-    const xcb_atom_t clientList = Atom(c, "_NET_CLIENT_LIST");
-    const xcb_atom_t partialStrut = Atom(c, "_NET_WM_STRUT_PARTIAL");
-    const xcb_atom_t plainStrut = Atom(c, "_NET_WM_STRUT");
-
-    QList<xcb_window_t> windows;
-    const auto clientsCookie = xcb_get_property(c, 0, screen->root, clientList, XCB_ATOM_WINDOW, 0, 4096);
-    const auto treeCookie = xcb_query_tree(c, screen->root);
-    if (Reply<xcb_get_property_reply_t> clients{xcb_get_property_reply(c, clientsCookie, nullptr)};
-        clients && clients->format == 32) {
-        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(clients.get()));
-        windows.append(QList<xcb_window_t>(ids, ids + xcb_get_property_value_length(clients.get()) / 4));
-    }
-    if (Reply<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, treeCookie, nullptr)}) {
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        const int count = xcb_query_tree_children_length(tree.get());
-        QList<xcb_get_window_attributes_cookie_t> cookies;
-        for (int i = 0; i < count; ++i) cookies.append(xcb_get_window_attributes(c, children[i]));
-        for (int i = 0; i < count; ++i) {
-            Reply<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(c, cookies[i], nullptr)};
-            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !windows.contains(children[i]))
-                windows.append(children[i]);
-        }
-    }
-
-    QList<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
-    for (xcb_window_t window : windows)
-        cookies.append({xcb_get_property(c, 0, window, partialStrut, XCB_ATOM_CARDINAL, 0, 12),
-                        xcb_get_property(c, 0, window, plainStrut, XCB_ATOM_CARDINAL, 0, 4)});
-    for (const auto& [partialCookie, plainCookie] : cookies) {
-        Reply<xcb_get_property_reply_t> partial{xcb_get_property_reply(c, partialCookie, nullptr)};
-        Reply<xcb_get_property_reply_t> plain{xcb_get_property_reply(c, plainCookie, nullptr)};
-        // left, right, top, bottom, then where each starts and ends along its edge
-        long strut[12] = {0, 0, 0, 0, 0, rootH - 1, 0, rootH - 1, 0, rootW - 1, 0, rootW - 1};
-        if (partial && partial->format == 32 && xcb_get_property_value_length(partial.get()) >= 48) {
-            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(partial.get()));
-            std::copy(values, values + 12, strut);
-        } else if (plain && plain->format == 32 && xcb_get_property_value_length(plain.get()) >= 16) {
-            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(plain.get()));
-            std::copy(values, values + 4, strut);
-        } else {
-            continue;
-        }
-        const auto along = [](long start, long end) { return std::pair<int, int>(int(start), int(end - start + 1)); };
-        if (strut[0] > 0) {
-            const auto [y, h] = along(strut[4], strut[5]);
-            reserved.append({Reserved::Left, QRect(0, y, int(strut[0]), h)});
-        }
-        if (strut[1] > 0) {
-            const auto [y, h] = along(strut[6], strut[7]);
-            reserved.append({Reserved::Right, QRect(rootW - int(strut[1]), y, int(strut[1]), h)});
-        }
-        if (strut[2] > 0) {
-            const auto [x, w] = along(strut[8], strut[9]);
-            reserved.append({Reserved::Top, QRect(x, 0, w, int(strut[2]))});
-        }
-        if (strut[3] > 0) {
-            const auto [x, w] = along(strut[10], strut[11]);
-            reserved.append({Reserved::Bottom, QRect(x, rootH - int(strut[3]), w, int(strut[3]))});
-        }
-    }
-    return reserved;
-}
-#endif
 
 // A screen's area in the window system's pixels: the same corner, its size scaled.
 QRect NativeArea(const QScreen* screen)
@@ -291,11 +125,8 @@ std::optional<unsigned> NativeId(const QWidget* form)
 // server has it now; elsewhere as Qt has it.
 std::optional<QRect> RealFrame(const QWidget* form, QMargins frame)
 {
-#ifdef FRACTION_X11
     if (const auto id = NativeId(form); OnX11() && id)
-        if (const auto client = ClientOnRoot(*id)) return client->marginsAdded(frame);
-#endif
-    static_cast<void>(frame);
+        if (const auto client = x11::ClientOnRoot(*id)) return client->marginsAdded(frame);
     const QScreen* screen = ScreenOf(form);
     if (screen == nullptr) return std::nullopt;
     const Monitor monitor{screen->geometry(), screen->devicePixelRatio(), {}};
@@ -326,27 +157,16 @@ Monitor TWindowPlacement::MonitorOf(const QScreen* screen)
                                 QPoint(scaled(available.right() + 1, origin.x()) - 1,
                                        scaled(available.bottom() + 1, origin.y()) - 1));
     monitor.free = availableNative;
-#ifdef FRACTION_X11
     if (!OnX11()) return monitor;
     // On a desktop of one monitor, Qt's available area is the window
     // manager's _NET_WORKAREA. That is one rectangle for the whole desktop,
     // so on several monitors Qt gives either the whole monitor or that
     // rectangle cut to it, docks of other monitors included: what the docks
     // reserve is read from the docks themselves.
-    QRect free = native;
-    for (const Reserved& reserved : ReservedStrips()) {
-        if (!reserved.strip.intersects(native)) continue;
-        switch (reserved.edge) {
-        case Reserved::Left: free.setLeft(std::max(free.left(), reserved.strip.right() + 1)); break;
-        case Reserved::Right: free.setRight(std::min(free.right(), reserved.strip.left() - 1)); break;
-        case Reserved::Top: free.setTop(std::max(free.top(), reserved.strip.bottom() + 1)); break;
-        case Reserved::Bottom: free.setBottom(std::min(free.bottom(), reserved.strip.top() - 1)); break;
-        }
-    }
+    QRect free = x11::LeftByDocks(native);
     const bool several = screen->virtualSiblings().size() > 1;
     if (free.isEmpty()) free = several ? native : availableNative;
     monitor.free = several ? free : availableNative.intersected(free);
-#endif
     return monitor;
 }
 
@@ -373,16 +193,22 @@ void TWindowPlacement::Created(QWidget* form)
     const auto found = forms_.find(form);
     if (found == forms_.end()) return;
     found->offset = form->pos();
-#ifdef FRACTION_X11
     // Asked as early as its place is known (its native window is made
     // there), so that the answer is there when the form is shown.
-    if (OnX11() && !(form->windowFlags() & Qt::FramelessWindowHint)) AskFrameExtents(xcb_window_t(form->winId()));
-#endif
+    if (OnX11() && !(form->windowFlags() & Qt::FramelessWindowHint)) x11::AskFrameExtents(x11::Window(form->winId()));
 }
 
 bool TWindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched->isWindowType()) {
+        // Sent just before the window system is asked to map the window,
+        // after the widget has given the window its geometry as a client's
+        // (static gravity) wherever the two differed by a rounding: the
+        // frame is asked for again.
+        if (event->type() == QEvent::Show)
+            if (QWidget* form = QWidget::find(static_cast<QWindow*>(watched)->winId()); form != nullptr)
+                if (const auto found = forms_.find(form); found != forms_.end() && found->pending && !found->exposed)
+                    static_cast<QWindow*>(watched)->setFramePosition(found->corner);
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
             if (QWidget* form = QWidget::find(static_cast<QWindow*>(watched)->winId()); form != nullptr)
                 if (const auto found = forms_.find(form); found != forms_.end() && found->pending) {
@@ -441,9 +267,8 @@ void TWindowPlacement::Place(QWidget* form, Form& state)
     if (!state.offset) state.offset = form->pos();
     const Monitor monitor = MonitorOf(screen);
     QMargins frame = state.frame;
-#ifdef FRACTION_X11
     if (const auto id = NativeId(form); OnX11() && !state.frameKnown && id) {
-        if (const auto told = FrameExtents(*id)) {
+        if (const auto told = x11::FrameExtents(*id)) {
             state.frame = frame = *told;
             state.frameKnown = true;
         } else {
@@ -453,7 +278,6 @@ void TWindowPlacement::Place(QWidget* form, Form& state)
                 if (other.frameKnown) frame = other.frame;
         }
     }
-#endif
     // Elsewhere the frame Qt knows now is the one the window gets.
     if (!OnX11()) frame = QtFrame(form, monitor.ratio);
     state.screen = screen->name();
@@ -473,17 +297,11 @@ void TWindowPlacement::Place(QWidget* form, Form& state)
     }
 }
 
-bool TWindowPlacement::nativeEventFilter(const QByteArray& /*type*/, [[maybe_unused]] void* message, qintptr* /*result*/)
+bool TWindowPlacement::nativeEventFilter(const QByteArray& /*type*/, void* message, qintptr* /*result*/)
 {
-#ifdef FRACTION_X11
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
     for (auto it = forms_.begin(); it != forms_.end(); ++it) {
         if (!it->pending || !it->exposed || it->window == nullptr) continue;
-        auto* window = static_cast<QWindow*>(it->window.data());
-        if (xcb_window_t(window->winId()) != notify->window) continue;
-        if (xcb_connection_t* c = Connection(); c == nullptr || notify->atom != Atom(c, "_NET_FRAME_EXTENTS")) return false;
+        if (!x11::FrameNamed(message, x11::Window(static_cast<QWindow*>(it->window.data())->winId()))) continue;
         // Looked at once Qt is done with the event.
         QMetaObject::invokeMethod(
             this,
@@ -494,19 +312,17 @@ bool TWindowPlacement::nativeEventFilter(const QByteArray& /*type*/, [[maybe_unu
             Qt::QueuedConnection);
         return false;
     }
-#endif
     return false;
 }
 
 void TWindowPlacement::Framed(QWidget* form, Form& state)
 {
-#ifdef FRACTION_X11
     const auto id = NativeId(form);
     if (!id) return;
     // Mapped, and framed once the window manager names the frame; one that
     // names none frames nothing it tells.
-    const auto told = FrameExtents(*id);
-    if (!told && NamesFrames()) return;
+    const auto told = x11::FrameExtents(*id);
+    if (!told && x11::NamesFrames()) return;
     // Looked at once: what the window manager does after that stands.
     state.pending = false;
     if (told) {
@@ -527,9 +343,6 @@ void TWindowPlacement::Framed(QWidget* form, Form& state)
         state.settled = placement::NativeFrame(monitor, state.corner, ownPixels, state.frame).topLeft();
     }
     state.seen = state.settled;
-#else
-    state.pending = false;
-#endif
     KeepSize(form, state);
 }
 
@@ -564,8 +377,12 @@ void TWindowPlacement::KeepSize(QWidget* form, Form& state)
     // Qt has yet to learn which monitor the window is on.
     if (!qFuzzyCompare(seen, RealRatio(form, state.frame))) return;
     if (qFuzzyCompare(seen, state.ratio)) {
-        // A size the person gives a window that can be resized.
-        if (form->minimumSize() != form->maximumSize() && form->size() != state.size && state.restored) state.size = form->size();
+        // A size the person gives a window that can be resized; a pixel is
+        // the rounding of a scale of no whole number.
+        const QSize change = form->size() - state.size;
+        if (form->minimumSize() != form->maximumSize() && state.restored &&
+            (std::abs(change.width()) > 1 || std::abs(change.height()) > 1))
+            state.size = form->size();
         if (form->size() == state.size) state.restored = true;
         return;
     }
