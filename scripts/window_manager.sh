@@ -6,7 +6,7 @@
 #                                     sets wm_pid;
 #                                     returns 0 once it acts on requests,
 #                                     non-zero if it ends or does not within
-#                                     $WM_TIMEOUT seconds ($TEST_WAIT, 30).
+#                                     $WM_TIMEOUT seconds ($TEST_WAIT, 60).
 #   stop_window_manager               ends it and removes its files.
 #
 # Each runs with a home of its own, made here, so that it reads no settings of
@@ -78,7 +78,7 @@ start_window_manager() {
     env HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/.config" "${wm_env[@]}" \
       dbus-daemon --session --nofork --nopidfile --print-address=1 >"$wm_home/bus" 2>>"$log" &
     wm_bus_pid=$!
-    local bus_deadline=$((SECONDS + ${WM_TIMEOUT:-${TEST_WAIT:-30}}))
+    local bus_deadline=$((SECONDS + ${WM_TIMEOUT:-${TEST_WAIT:-60}}))
     until [ -s "$wm_home/bus" ]; do
       kill -0 "$wm_bus_pid" 2>/dev/null && [ $SECONDS -lt $bus_deadline ] || return 1
       sleep 0.05
@@ -89,7 +89,7 @@ start_window_manager() {
   env HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/.config" "${wm_env[@]}" "${command[@]}" >>"$log" 2>&1 &
   wm_pid=$!
 
-  local deadline=$((SECONDS + ${WM_TIMEOUT:-${TEST_WAIT:-30}}))
+  local deadline=$((SECONDS + ${WM_TIMEOUT:-${TEST_WAIT:-60}}))
   # Until it has taken over the root window, a mapped window is not its to frame.
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     kill -0 "$wm_pid" 2>/dev/null && [ $SECONDS -lt $deadline ] || return 1

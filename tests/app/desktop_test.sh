@@ -80,15 +80,16 @@ fail() {
 }
 
 # A window's frame as "X Y W H": its client's place and size on the root
-# window, widened by the frame extents the window manager gives it.
-frame() {
-  local x y w h extents l r t b
+# window, widened by the frame extents the window manager gives it; then
+# the client's size, "W H".
+frame_and_client() {
+  local x y w h l r t b
   read -r x y w h < <(client "$1") || return 1
-  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
-  [ -n "$extents" ] || return 1
-  read -r l r t b <<<"$extents"
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //; s/,//gp')
+  [ -n "$b" ] || return 1
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) $w $h"
 }
+frame() { frame_and_client "$1" | cut -d' ' -f1-4; }
 # A window's client area on the root window, as "X Y W H".
 client() {
   xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
@@ -122,7 +123,12 @@ inside() {
   echo "$x $y"
 }
 # Logical pixels of the program on monitor N, in the X server's pixels.
-scaled() { awk -v v="$2" -v s="${monitor_scales[$1]}" 'BEGIN { printf "%d", v * s + 0.5 }'; }
+# (Worked out in the shell: the checks run every 50 ms, many side by side.)
+scaled() {
+  local s=${monitor_scales[$1]} fraction=000
+  [[ $s == *.* ]] && fraction=${s#*.}000
+  echo $((($2 * (${s%%.*} * 1000 + 10#${fraction:0:3}) + 500) / 1000))
+}
 
 # The one tolerance, under every window manager: a frame's corner is within
 # this many of the X server's pixels of its place.
@@ -138,8 +144,7 @@ at_place() {
   read -r mx my _ <<<"${monitor_rects[$n]}"
   read -r ax ay aw ah < <(free_area "$n")
   [ "${monitor_scales[$n]}" = 1 ] || slack=1
-  read -r fx fy fw fh < <(frame "$id") || return 1
-  read -r _ _ cw ch < <(client "$id") || return 1
+  read -r fx fy fw fh cw ch < <(frame_and_client "$id") || return 1
   near "$cw" "$(scaled "$n" "$w")" "$slack" && near "$ch" "$(scaled "$n" "$h")" "$slack" || return 1
   read -r ex ey < <(inside $((mx + $(scaled "$n" "$ox")))  $((my + $(scaled "$n" "$oy"))) "$fw" "$fh" "$ax" "$ay" "$aw" "$ah")
   near "$fx" "$ex" $tolerance && near "$fy" "$ey" $tolerance || return 1

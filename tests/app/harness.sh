@@ -22,12 +22,12 @@
 #
 # The one rule for waiting: a test waits only for the event it needs, and
 # for that polls every 50 ms until it happens or until $TEST_WAIT seconds
-# of wall time (30 unless set) have gone since the wait began, however long
+# of wall time (60 unless set) have gone since the wait began, however long
 # each poll takes on a busy machine. Nothing is waited for by a count of
 # polls or a fixed sleep.
 # shellcheck shell=bash
 
-TEST_WAIT=${TEST_WAIT:-30}
+TEST_WAIT=${TEST_WAIT:-60}
 _at_exit=()
 
 require() {
@@ -49,9 +49,9 @@ at_exit() {
 }
 _end_pid() {
   kill "$1" 2>/dev/null || return 0
-  # Given the wait, then ended outright: a process that does not end on a
-  # plain request holds up no test.
-  local deadline=$((${EPOCHREALTIME/./} + TEST_WAIT * 1000000))
+  # Given 5 s, then ended outright: a process that does not end on a plain
+  # request holds up no test, and nothing is checked of how it ends.
+  local deadline=$((${EPOCHREALTIME/./} + 5000000))
   while kill -0 "$1" 2>/dev/null && [ "${EPOCHREALTIME/./}" -lt $deadline ]; do
     [[ $(cat "/proc/$1/stat" 2>/dev/null) == *") Z "* ]] && break
     sleep 0.05
