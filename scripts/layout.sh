@@ -6,6 +6,7 @@
 #                        form's own rectangle has no corner: 0 0 W H)
 #   ui_centre FILE NAME  "X Y", the middle of that widget, where a click goes
 #   ui_size FILE         "W H" of the layout's form
+#   ui_offset FILE       "X Y" of the form from its monitor's corner (below)
 ui_rect() {
   awk -v name="$2" '
     /<widget / { inside = index($0, "name=\"" name "\"") > 0; next }
@@ -29,4 +30,19 @@ ui_size() {
   read -r _ _ w h < <(awk '/name="geometry"/ { print; exit }' "$1" |
     sed -E 's/.*<width>([0-9]+)<\/width><height>([0-9]+)<\/height>.*/0 0 \1 \2/') || return 1
   echo "$w $h"
+}
+# ui_offset FILE         "X Y", where the form's frame goes from the corner
+#                        of its monitor: the layout's own corner where it
+#                        gives one, else the one its form's code sets
+#                        (SetLeft and SetTop in the .cpp beside it)
+ui_offset() {
+  local x y
+  read -r x y < <(awk '/name="geometry"/ { print; exit }' "$1" |
+    sed -nE 's/.*<x>(-?[0-9]+)<\/x><y>(-?[0-9]+)<\/y>.*/\1 \2/p')
+  if [ -z "$x" ]; then
+    x=$(sed -nE 's/.*SetLeft\((-?[0-9]+)\).*/\1/p' "${1%.ui}.cpp" | head -n 1)
+    y=$(sed -nE 's/.*SetTop\((-?[0-9]+)\).*/\1/p' "${1%.ui}.cpp" | head -n 1)
+  fi
+  [ -n "$x" ] && [ -n "$y" ] || return 1
+  echo "$x $y"
 }

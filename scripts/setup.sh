@@ -63,6 +63,8 @@ test_packages=(
   # the screen reader test: Debian's Orca, speech-dispatcher (its audio plugins,
   # libao among them, come with it) and the accessibility buses it listens on
   orca speech-dispatcher python3-pyatspi at-spi2-core
+  # a real panel the desktop tests keep windows clear of, in place of their own dock
+  tint2
   # installing: desktop entry and metainfo checks, .deb building and checking,
   # the manual page
   desktop-file-utils appstream dpkg-dev file lintian groff-base

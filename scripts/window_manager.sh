@@ -2,10 +2,11 @@
 # their private display:
 #
 #   start_window_manager NAME [LOG]   starts NAME (openbox, icewm, fluxbox,
-#                                     xfwm4, mutter) on $DISPLAY and sets wm_pid;
+#                                     xfwm4, mutter, kwin_x11) on $DISPLAY and
+#                                     sets wm_pid;
 #                                     returns 0 once it acts on requests,
 #                                     non-zero if it ends or does not within
-#                                     $WM_TIMEOUT seconds (30).
+#                                     $WM_TIMEOUT seconds ($TEST_WAIT, 60).
 #   stop_window_manager               ends it and removes its files.
 #
 # Each runs with a home of its own, made here, so that it reads no settings of
@@ -24,6 +25,7 @@
 
 start_window_manager() {
   local name=$1 log=${2:-/dev/null} command=() probe_pid probe i own_bus= wm_env=()
+  wm_name=$name
   wm_home=$(mktemp -d)
   case $name in
     openbox)
@@ -36,15 +38,25 @@ start_window_manager() {
       mkdir -p "$wm_home/.fluxbox"
       # No wallpaper either: setting one that cannot be drawn opens a message window.
       printf '%s\n' 'background: none' >"$wm_home/.fluxbox/overlay"
+      # Remote actions on, so that it can be told to end (see stop_window_manager).
       printf '%s\n' 'session.screen0.toolbar.visible: false' 'session.screen0.slit.autoHide: true' \
+        'session.screen0.allowRemoteActions: true' \
         "session.styleOverlay: $wm_home/.fluxbox/overlay" >"$wm_home/.fluxbox/init"
       command=(fluxbox -rc "$wm_home/.fluxbox/init") ;;
     xfwm4)
       own_bus=1
       command=(xfwm4 --compositor=off --sm-client-disable) ;;
     mutter)
-      # on the session bus the caller provides
+      # GNOME's, on a bus and runtime folder of its own
+      own_bus=1
+      mkdir -m 700 "$wm_home/runtime"
+      wm_env=(XDG_RUNTIME_DIR="$wm_home/runtime")
       command=(mutter --x11 --replace --sm-disable) ;;
+    kwin_x11)
+      # KDE's, on a bus of its own, without compositing (Xvfb has no GL).
+      own_bus=1
+      wm_env=(KWIN_COMPOSE=N QT_QPA_PLATFORM=xcb)
+      command=(kwin_x11 --replace) ;;
     *)
       echo "start_window_manager: no such window manager here: $name" >&2
       return 2 ;;
@@ -61,12 +73,12 @@ start_window_manager() {
     }
     # Its caches and GTK's settings stay in its home too, and it asks no
     # accessibility bus for one.
-    wm_env=(XDG_CACHE_HOME="$wm_home/.cache" XDG_DATA_HOME="$wm_home/.local/share"
+    wm_env+=(XDG_CACHE_HOME="$wm_home/.cache" XDG_DATA_HOME="$wm_home/.local/share"
       GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1)
     env HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/.config" "${wm_env[@]}" \
       dbus-daemon --session --nofork --nopidfile --print-address=1 >"$wm_home/bus" 2>>"$log" &
     wm_bus_pid=$!
-    local bus_deadline=$((SECONDS + ${WM_TIMEOUT:-30}))
+    local bus_deadline=$((SECONDS + ${WM_TIMEOUT:-${TEST_WAIT:-60}}))
     until [ -s "$wm_home/bus" ]; do
       kill -0 "$wm_bus_pid" 2>/dev/null && [ $SECONDS -lt $bus_deadline ] || return 1
       sleep 0.05
@@ -77,7 +89,7 @@ start_window_manager() {
   env HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/.config" "${wm_env[@]}" "${command[@]}" >>"$log" 2>&1 &
   wm_pid=$!
 
-  local deadline=$((SECONDS + ${WM_TIMEOUT:-30}))
+  local deadline=$((SECONDS + ${WM_TIMEOUT:-${TEST_WAIT:-60}}))
   # Until it has taken over the root window, a mapped window is not its to frame.
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     kill -0 "$wm_pid" 2>/dev/null && [ $SECONDS -lt $deadline ] || return 1
@@ -117,12 +129,19 @@ start_window_manager() {
 
 stop_window_manager() {
   if [ -n "${wm_pid:-}" ]; then
+    # Fluxbox 1.3.5 calls Xlib from its SIGTERM handler: a signal that comes
+    # while it is inside Xlib (as it is, on and off, once it has managed a
+    # window) deadlocks it on Xlib's own lock. Its Exit command ends it from
+    # its event loop.
+    if [ "$wm_name" = fluxbox ] && fluxbox-remote Exit >/dev/null 2>&1; then
+      for _ in $(seq 100); do kill -0 "$wm_pid" 2>/dev/null || break; sleep 0.05; done
+    fi
     kill "$wm_pid" 2>/dev/null
     # Some leave only once their display has gone, or not on a plain request.
     for _ in $(seq 100); do kill -0 "$wm_pid" 2>/dev/null || break; sleep 0.05; done
     kill -KILL "$wm_pid" 2>/dev/null
     wait "$wm_pid" 2>/dev/null
-    wm_pid=
+    wm_pid= wm_name=
   fi
   # Its bus, once what the bus started for it has ended: xfconfd writes
   # the settings it holds into the home as it ends.

@@ -13,6 +13,8 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "xdg-activation-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
 #endif
 
 namespace activation {
@@ -42,6 +45,7 @@ public:
 
     bool Offered();
     bool Activate(QWindow* window);
+    bool Focused(const QWindow* window) const;
 
 private:
     struct Seat {
@@ -50,8 +54,10 @@ private:
         wl_seat* seat = nullptr;
         wl_pointer* pointer = nullptr;
         wl_touch* touch = nullptr;
-        // the window the seat's pointer is in
+        wl_keyboard* keyboard = nullptr;
+        // the windows the seat's pointer is in and its keyboard's focus is on
         QPointer<QWindow> pointerWindow;
+        QPointer<QWindow> keyboardWindow;
     };
     // The latest press in one of the program's windows.
     struct Press {
@@ -78,6 +84,7 @@ private:
     static const wl_seat_listener seatListener_;
     static const wl_pointer_listener pointerListener_;
     static const wl_touch_listener touchListener_;
+    static const wl_keyboard_listener keyboardListener_;
     static const xdg_activation_token_v1_listener tokenListener_;
 
     static std::unique_ptr<TFollower> instance_;
@@ -112,6 +119,13 @@ void LetGo(wl_touch* touch)
         wl_touch_release(touch);
     else
         wl_touch_destroy(touch);
+}
+void LetGo(wl_keyboard* keyboard)
+{
+    if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+        wl_keyboard_release(keyboard);
+    else
+        wl_keyboard_destroy(keyboard);
 }
 
 void* IntegrationResource(const char* name)
@@ -203,6 +217,15 @@ const wl_seat_listener TFollower::seatListener_ = {
         auto* seat = static_cast<Seat*>(data);
         const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
         const bool hasTouch = (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0;
+        const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+        if (hasKeyboard && seat->keyboard == nullptr) {
+            seat->keyboard = wl_seat_get_keyboard(wlSeat);
+            wl_keyboard_add_listener(seat->keyboard, &keyboardListener_, seat);
+        } else if (!hasKeyboard && seat->keyboard != nullptr) {
+            LetGo(seat->keyboard);
+            seat->keyboard = nullptr;
+            seat->keyboardWindow = nullptr;
+        }
         if (hasPointer && seat->pointer == nullptr) {
             seat->pointer = wl_seat_get_pointer(wlSeat);
             wl_pointer_add_listener(seat->pointer, &pointerListener_, seat);
@@ -260,6 +283,24 @@ const wl_touch_listener TFollower::touchListener_ = {
     [](void* /*data*/, wl_touch* /*touch*/, int32_t /*id*/, wl_fixed_t /*major*/, wl_fixed_t /*minor*/) {},
     [](void* /*data*/, wl_touch* /*touch*/, int32_t /*id*/, wl_fixed_t /*orientation*/) {}};
 
+const wl_keyboard_listener TFollower::keyboardListener_ = {
+    // keymap: the toolkit reads the keys; the map is not kept
+    [](void* /*data*/, wl_keyboard* /*keyboard*/, uint32_t /*format*/, int32_t fd, uint32_t /*size*/) { close(fd); },
+    // enter
+    [](void* data, wl_keyboard* /*keyboard*/, uint32_t /*serial*/, wl_surface* surface, wl_array* /*keys*/) {
+        static_cast<Seat*>(data)->keyboardWindow = WindowOf(surface);
+    },
+    // leave
+    [](void* data, wl_keyboard* /*keyboard*/, uint32_t /*serial*/, wl_surface* /*surface*/) {
+        static_cast<Seat*>(data)->keyboardWindow = nullptr;
+    },
+    // key, modifiers, and the repeat rate of later versions than the one bound
+    [](void* /*data*/, wl_keyboard* /*keyboard*/, uint32_t /*serial*/, uint32_t /*time*/, uint32_t /*key*/,
+       uint32_t /*state*/) {},
+    [](void* /*data*/, wl_keyboard* /*keyboard*/, uint32_t /*serial*/, uint32_t /*depressed*/, uint32_t /*latched*/,
+       uint32_t /*locked*/, uint32_t /*group*/) {},
+    [](void* /*data*/, wl_keyboard* /*keyboard*/, int32_t /*rate*/, int32_t /*delay*/) {}};
+
 const xdg_activation_token_v1_listener TFollower::tokenListener_ = {
     [](void* data, xdg_activation_token_v1* /*token*/, const char* token) {
         *static_cast<std::string*>(data) = token;
@@ -288,6 +329,7 @@ void TFollower::DestroySeat(Seat& seat)
 {
     if (seat.pointer != nullptr) LetGo(seat.pointer);
     if (seat.touch != nullptr) LetGo(seat.touch);
+    if (seat.keyboard != nullptr) LetGo(seat.keyboard);
     wl_seat_destroy(seat.seat);
 }
 
@@ -331,8 +373,16 @@ bool TFollower::Activate(QWindow* window)
     xdg_activation_token_v1_destroy(request);
     if (!answered || token.empty()) return false;
     xdg_activation_v1_activate(activation_, token.c_str(), target);
-    wl_display_flush(display_);
+    // A compositor that acts on the request gives the window the keyboard
+    // focus as it handles it, before it answers what is asked next.
+    Roundtrip();
     return true;
+}
+
+bool TFollower::Focused(const QWindow* window) const
+{
+    return std::any_of(seats_.begin(), seats_.end(),
+                       [window](const auto& seat) { return window != nullptr && seat->keyboardWindow == window; });
 }
 
 }  // namespace
@@ -343,11 +393,31 @@ bool Offered() { return TFollower::Instance() != nullptr && TFollower::Instance(
 
 bool Activate(QWindow* window) { return TFollower::Instance() != nullptr && TFollower::Instance()->Activate(window); }
 
+bool Focused(const QWindow* window) { return TFollower::Instance() != nullptr && TFollower::Instance()->Focused(window); }
+
+void TakeBackMaximise(QWindow* window)
+{
+    // Qt asks nothing when the window's state is put back, since the
+    // compositor has not maximised it yet. Asked in the same breath, the
+    // compositor never does (weston answers nothing at all). Otherwise it
+    // would answer with a maximised size that a fixed size cannot take, and
+    // weston ends a program whose next frame is not that size. Asked twice,
+    // a compositor does it once.
+    if (!OnWayland()) return;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    void* toplevel = native != nullptr ? native->nativeResourceForWindow("xdg_toplevel", window) : nullptr;
+    if (toplevel == nullptr || std::strcmp(wl_proxy_get_class(static_cast<wl_proxy*>(toplevel)), "xdg_toplevel") != 0)
+        return;
+    xdg_toplevel_unset_maximized(static_cast<xdg_toplevel*>(toplevel));
+}
+
 #else
 
 void FollowPresses() {}
 bool Offered() { return false; }
 bool Activate(QWindow* /*window*/) { return false; }
+bool Focused(const QWindow* /*window*/) { return false; }
+void TakeBackMaximise(QWindow* /*window*/) {}
 
 #endif
 

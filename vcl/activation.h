@@ -1,19 +1,20 @@
 #pragma once
-// Bringing a window of the program forward under a Wayland compositor, by
-// the compositor's activation (xdg-activation), so that the window comes to
-// the front with the focus where it is.
+// The program's own requests to a Wayland compositor, on the toolkit's own
+// connection, where Qt 6.4 asks wrongly or not at all. Both need the
+// toolkit's platform interface, a private header of Qt's, and are built only
+// where Wayland is (Linux and the BSDs); elsewhere nothing here acts.
 //
-// A compositor activates a window for a client only on behalf of something
-// the person did in it: the request names the serial of an input event. Some
-// compositors (mutter) accept only the serial of a press, a button pressed
-// or a touch begun, and refuse that of the release that made a click. The
-// program therefore follows the presses in its own windows itself, on the
-// toolkit's connection but on an event queue of its own, and asks for
-// activation with the serial of the latest press.
+// Activation (xdg-activation), so that a window of the program comes to the
+// front with the focus where it is. A compositor activates a window for a
+// client only on behalf of something the person did in it: the request
+// names the serial of an input event. Some compositors (mutter) accept only
+// the serial of a press, a button pressed or a touch begun, and refuse that
+// of the release that made a click, which is the one Qt asks with. The
+// program therefore follows the presses in its own windows itself, on an
+// event queue of its own, and asks with the serial of the latest press.
 //
-// Under X11, and where the program is built without Wayland (other systems
-// than Linux and the BSDs), nothing here acts: Offered() is false and
-// Activate() asks nothing.
+// Taking back a maximise that Qt's own frame asks for on a window whose
+// frame offers none (forms.h).
 
 class QWindow;
 
@@ -33,5 +34,15 @@ bool Offered();
 // compositor may still refuse (sway, by default, only marks the window
 // urgent); whoever asks checks the outcome.
 bool Activate(QWindow* window);
+
+// Whether the compositor has given `window` the keyboard focus of a seat,
+// as far as the program has heard: after Activate, a compositor that acts on
+// the request has done so.
+bool Focused(const QWindow* window);
+
+// Qt has just asked the compositor to maximise `window` and is putting its
+// state back: the request is taken back on the window's own xdg_toplevel, so
+// that the compositor never maximises it. Does nothing off Wayland.
+void TakeBackMaximise(QWindow* window);
 
 }  // namespace activation

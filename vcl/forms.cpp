@@ -14,16 +14,8 @@
 #include <algorithm>
 #include <utility>
 
-#ifdef FRACTION_WAYLAND_TOPLEVEL
-#include <qpa/qplatformnativeinterface.h>
-#include <wayland-client.h>
-
-#include <cstring>
-
-#include "xdg-shell-client-protocol.h"
-#endif
-
 #include "vcl/accessibility.h"
+#include "vcl/activation.h"
 #include "vcl/fontset.h"
 #include "vcl/graphics.h"
 #include "vcl/placement.h"
@@ -87,8 +79,25 @@ bool TForm::event(QEvent* event)
         const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
         if (name == "BorderStyle" || name == "KeepAbove") ApplyBorderStyle();
     }
-    if (event->type() == QEvent::Show) KeepFrameState();
+    if (event->type() == QEvent::Show) {
+        KeepFrameState();
+        KeepSizeSteps();
+    }
     return QWidget::event(event);
+}
+
+void TForm::KeepSizeSteps()
+{
+    // Told before the window is mapped. At a scale other than 1, Qt tells
+    // the window manager a resize step of one pixel of the program's,
+    // rounded, from a base size of minus one pixel, scaled too: a window
+    // manager that keeps to the steps computes a window's size from that
+    // base, and made one 32767 pixels wide. Counted from the form's least
+    // size, its own for a fixed one, the steps keep the size it opens at.
+    QWindow* window = windowHandle();
+    if (window == nullptr) return;
+    const QSize base = minimumSize();
+    if (window->baseSize() != base) window->setBaseSize(base);
 }
 
 void TForm::KeepFrameState()
@@ -105,28 +114,9 @@ void TForm::KeepFrameState()
     connect(window, &QWindow::windowStateChanged, this, [this, window] {
         if (!window->windowStates().testFlag(Qt::WindowMaximized) || windowFlags().testFlag(Qt::WindowMaximizeButtonHint))
             return;
-        CancelMaximise(window);
+        activation::TakeBackMaximise(window);
         window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
     });
-}
-
-void TForm::CancelMaximise([[maybe_unused]] QWindow* window)
-{
-#ifdef FRACTION_WAYLAND_TOPLEVEL
-    // Qt has just asked the compositor to maximise the window, and asks
-    // nothing when its state is put back, since the compositor has not
-    // maximised it yet. Asked in the same breath, the compositor never does
-    // (weston answers nothing at all). Otherwise it would answer with a
-    // maximised size that a fixed size cannot take, and weston ends a
-    // program whose next frame is not that size. The request goes on Qt's
-    // own xdg_toplevel; asked twice, a compositor does it once.
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    void* toplevel = native != nullptr ? native->nativeResourceForWindow("xdg_toplevel", window) : nullptr;
-    if (toplevel == nullptr || std::strcmp(wl_proxy_get_class(static_cast<wl_proxy*>(toplevel)), "xdg_toplevel") != 0)
-        return;
-    xdg_toplevel_unset_maximized(static_cast<xdg_toplevel*>(toplevel));
-#endif
 }
 
 void TForm::Loaded()
@@ -216,6 +206,7 @@ void TApplication::Start(TForm* form)
 {
     form->Loaded();
     Dispatch(form->OnCreate, form);
+    placement_->Created(form);
     if (form->VisibleAtCreation()) form->Show();
 }
 

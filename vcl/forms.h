@@ -93,7 +93,7 @@ protected:
 private:
     void ApplyBorderStyle();
     void KeepFrameState();
-    static void CancelMaximise(QWindow* window);
+    void KeepSizeSteps();
 
     QPointer<QWindow> frameStateWindow_;
     bool frameApplied_ = false;

@@ -1,7 +1,9 @@
 #include "vcl/stacking.h"
 
 #include "vcl/activation.h"
+#include "vcl/x11.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -10,24 +12,13 @@
 
 #include <chrono>
 
-#ifdef FRACTION_X11
-#include <QAbstractNativeEventFilter>
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#endif
-
 namespace {
 
-// How long a compositor that offers activation is given to act on it.
+// How long a compositor that offers activation, and has not given the
+// window the focus as it handled the request, is given to act on it later.
 constexpr std::chrono::milliseconds kActivationWait{1000};
 
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
-
-#ifdef FRACTION_X11
-// How long a window manager is given to let go of a window that is hidden
-// to be shown anew.
-constexpr std::chrono::milliseconds kWithdrawalWait{1000};
 
 bool OnX11() { return QGuiApplication::platformName().startsWith(QLatin1String("xcb")); }
 
@@ -35,58 +26,32 @@ bool OnX11() { return QGuiApplication::platformName().startsWith(QLatin1String("
 // window manager frames a window while it is mapped, and removes its
 // WM_STATE (or sets it to Withdrawn) once it has let go of it after an
 // unmap; the window is not the client's to map again before that (ICCCM
-// 4.1.4). Mapped again at once, it may stay unmapped: icewm loses such a
+// 4.1.4). Mapped again at once, it may stay unmapped: a window manager may lose such a
 // request, so the box stayed off the screen while the program counted it
 // as shown, and came back only with its owner, wherever that had been.
+// The window manager's WM_STATE is what is waited for, however long it
+// takes: a bound would map the window again too early on a busy machine,
+// where the window manager answers late. A window shown again meanwhile by
+// anyone, or destroyed, ends the wait (the waiter is the window's child).
 class ShowOnceWithdrawn : public QObject, public QAbstractNativeEventFilter {
 public:
     static void Start(QWidget* window)
     {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
-        if (c == nullptr) {
-            window->show();
-            return;
-        }
-        auto* wait = new ShowOnceWithdrawn(window, c);
-        if (wait->Withdrawn()) {
-            wait->Done();
-            return;
-        }
+        auto* wait = new ShowOnceWithdrawn(window);
         qGuiApp->installNativeEventFilter(wait);
-        QTimer::singleShot(kWithdrawalWait, wait, [wait] { wait->Done(); });
+        // Asked after the filter is in place, so that no change is missed.
+        if (x11::Withdrawn(wait->id_)) wait->Done();
     }
 
     bool nativeEventFilter(const QByteArray& /*type*/, void* message, qintptr* /*result*/) override
     {
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (notify->window == id_ && notify->atom == wmState_ && Withdrawn())
-            QTimer::singleShot(0, this, [this] { Done(); });
+        if (x11::StateChanged(message, id_) && x11::Withdrawn(id_)) QTimer::singleShot(0, this, [this] { Done(); });
         return false;
     }
 
 private:
-    ShowOnceWithdrawn(QWidget* window, xcb_connection_t* c) : window_(window), c_(c), id_(xcb_window_t(window->winId()))
-    {
-        static const char name[] = "WM_STATE";
-        if (auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr)) {
-            wmState_ = reply->atom;
-            std::free(reply);
-        }
-    }
-
-    // Whether the window manager has let go of the window: it has no
-    // WM_STATE, or one of Withdrawn (0).
-    bool Withdrawn() const
-    {
-        auto* reply = xcb_get_property_reply(c_, xcb_get_property(c_, 0, id_, wmState_, wmState_, 0, 1), nullptr);
-        const bool withdrawn = reply == nullptr || reply->format != 32 || xcb_get_property_value_length(reply) < 4 ||
-                               *static_cast<const uint32_t*>(xcb_get_property_value(reply)) == 0;
-        std::free(reply);
-        return withdrawn;
-    }
+    explicit ShowOnceWithdrawn(QWidget* window) : QObject(window), window_(window), id_(x11::Window(window->winId())) {}
+    ~ShowOnceWithdrawn() override { qGuiApp->removeNativeEventFilter(this); }
 
     void Done()
     {
@@ -96,24 +61,18 @@ private:
     }
 
     QPointer<QWidget> window_;
-    xcb_connection_t* c_;
-    xcb_window_t id_;
-    xcb_atom_t wmState_ = XCB_ATOM_NONE;
+    x11::Window id_;
 };
-#endif
 
 // Maps a window on screen anew: hidden, then shown once the window system
 // has let go of it.
 void ShowAnew(QWidget* window)
 {
     window->hide();
-#ifdef FRACTION_X11
-    if (OnX11()) {
+    if (OnX11())
         ShowOnceWithdrawn::Start(window);
-        return;
-    }
-#endif
-    window->show();
+    else
+        window->show();
 }
 
 }  // namespace
@@ -145,11 +104,14 @@ void TWindowStack::BringToFront(QWidget* window)
     // offers activation, the window comes forward where it is, with the
     // focus: asked for on behalf of the press that led here, or else by the
     // toolkit with the serial of the last input event, which not every
-    // compositor accepts. Where activation is missing, or the compositor
-    // does not act on it (sway by default only marks the window urgent), a
-    // window mapped anew is put in front and given the focus, at a place the
-    // compositor chooses.
-    if (!activation::Activate(window->windowHandle())) window->activateWindow();
+    // compositor accepts. A compositor that acts on it gives the window the
+    // focus as it handles the request, which is seen at once. Where
+    // activation is missing, or the compositor does not act on it (sway by
+    // default only marks the window urgent), a window mapped anew is put in
+    // front and given the focus, at a place the compositor chooses.
+    const bool asked = activation::Activate(window->windowHandle());
+    if (!asked) window->activateWindow();
+    if (asked && activation::Focused(window->windowHandle())) return;
     const auto showAnew = [window = QPointer<QWidget>(window)] {
         if (window == nullptr || !window->isVisible() || window->isActiveWindow()) return;
         window->hide();

@@ -19,9 +19,9 @@ dock_program=$2
 wm=$3
 shift 3
 here=$(dirname "$0")
-for tool in Xvfb xdotool xrandr xprop xwininfo xmessage; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
+# shellcheck source=harness.sh
+. "$here/harness.sh"
+require Xvfb xdotool xrandr xprop xwininfo xmessage
 # shellcheck source=../../scripts/xvfb.sh
 . "$here/../../scripts/xvfb.sh"
 # shellcheck source=../../scripts/window_manager.sh
@@ -29,82 +29,68 @@ done
 # shellcheck source=../../scripts/layout.sh
 . "$here/../../scripts/layout.sh"
 ui=$here/../../ui
-read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
-read -r picture_x picture_y < <(ui_centre "$ui/prog6.ui" BitBtn1) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
-read -r no_x no_y < <(ui_centre "$ui/ExitForm.ui" ExitNO) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
-read -r return_x return_y < <(ui_centre "$ui/AboutMe.ui" Return) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
-read -r calc_w calc_h < <(ui_size "$ui/prog6.ui") || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
-read -r box_w box_h < <(ui_size "$ui/ExitForm.ui") || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
-read -r author_w author_h < <(ui_size "$ui/AboutMe.ui") || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+{
+  read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) &&
+    read -r picture_x picture_y < <(ui_centre "$ui/prog6.ui" BitBtn1) &&
+    read -r no_x no_y < <(ui_centre "$ui/ExitForm.ui" ExitNO) &&
+    read -r return_x return_y < <(ui_centre "$ui/AboutMe.ui" Return) &&
+    read -r calc_w calc_h < <(ui_size "$ui/prog6.ui") &&
+    read -r box_w box_h < <(ui_size "$ui/ExitForm.ui") &&
+    read -r author_w author_h < <(ui_size "$ui/AboutMe.ui") &&
+    read -r calc_ox calc_oy < <(ui_offset "$ui/prog6.ui") &&
+    read -r box_ox box_oy < <(ui_offset "$ui/ExitForm.ui") &&
+    read -r author_ox author_oy < <(ui_offset "$ui/AboutMe.ui")
+} || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
 
 # The layouts: name, the X screen's size, its monitors (NAME:WxH+X+Y, the
 # primary one marked *), Qt's scale (QT_SCALE_FACTOR, or one factor a
-# monitor in their order for QT_SCREEN_SCALE_FACTORS), and docks
-# (X,Y,W,H,EDGE; - for none).
+# monitor in their order for QT_SCREEN_SCALE_FACTORS), docks (X,Y,W,H,EDGE
+# made by the test's dock, or tint2:EDGE:SIZE for Debian's tint2 panel on
+# the first monitor; - for none), and the monitor the pointer is on
+# as the program starts, where its calculator is expected (the primary one
+# where this is -).
 layouts=(
-  "one-monitor        1024x768  *A:1024x768+0+0                              1     -"
-  "panel-below-left   2048x1080 *PANEL:1024x768+0+312 BIG:1024x1080+1024+0   1     -"
-  "primary-right      2048x768  LEFT:1024x768+0+0 *RIGHT:1024x768+1024+0     1     -"
-  "640x480            640x480   *A:640x480+0+0                               1     -"
-  "1366x768-at-1.5    1366x768  *A:1366x768+0+0                              1.5   -"
-  "top-dock           1024x768  *A:1024x768+0+0                              1     0,0,1024,80,top"
-  "dock-on-second     2048x768  *A:1024x768+0+0 B:1024x768+1024+0            1     1024,0,1024,80,top"
-  "scales-1-and-2     3840x1200 *A:1920x1080+0+0 B:1920x1200+1920+0          1;2   -"
-  "scales-2-and-1     3840x1200 *A:1920x1080+0+0 B:1920x1200+1920+0          2;1   -"
+  "one-monitor        1024x768  *A:1024x768+0+0                              1     -                  -"
+  "panel-below-left   2048x1080 *PANEL:1024x768+0+312 BIG:1024x1080+1024+0   1     -                  -"
+  "primary-right      2048x768  LEFT:1024x768+0+0 *RIGHT:1024x768+1024+0     1     -                  -"
+  "640x480            640x480   *A:640x480+0+0                               1     -                  -"
+  "1366x768-at-1.5    1366x768  *A:1366x768+0+0                              1.5   -                  -"
+  "top-dock           1024x768  *A:1024x768+0+0                              1     0,0,1024,80,top    -"
+  "dock-on-second     2048x768  *A:1024x768+0+0 B:1024x768+1024+0            1     1024,0,1024,80,top -"
+  "scales-1-and-2     3840x1200 *A:1920x1080+0+0 B:1920x1200+1920+0          1;2   -                  -"
+  "scales-2-and-1     3840x1200 *A:1920x1080+0+0 B:1920x1200+1920+0          2;1   -                  -"
+  "tint2-panel        2048x768  *A:1024x768+0+0 B:1024x768+1024+0            1     tint2:top:64       -"
+  "pointer-on-second  3926x1440 *A:1366x768+0+0 B:2560x1440+1366+0          1     -                  B"
 )
 
 # xfwm4 knows the monitors through GTK, which counts a monitor of the X
 # server only where it has an output (Xvfb has one), unless none has: then it
 # takes the Xinerama heads, which the X server makes of the same monitors. So
 # under xfwm4 no monitor takes the output, and the output is turned off.
-# Its borders of 5 and 29 pixels are 2.5 and 14.5 of the program's at scale
-# 2, each rounded up where the program sees them: a frame the program moved
-# in from the area's right or bottom edge stops short of it by up to the
-# scale's pixels there, whole inside.
-first_output=screen borders_rounded=
+first_output=screen
 case $wm in
-  xfwm4) first_output=none borders_rounded=1 ;;
+  xfwm4) first_output=none ;;
 esac
 
-scratch=$(mktemp -d)
-app_pid= dock_pids=() xvfb_pid=
-end_layout() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-  app_pid=
-  for pid in "${dock_pids[@]}"; do kill "$pid" 2>/dev/null; done
-  dock_pids=()
-  stop_window_manager
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=
-}
-trap 'end_layout; rm -rf "$scratch"' EXIT
-passed=0 failed=0
-failure=
+scratch
+# What each layout's run printed, shown once all have ended, in their order.
 fail() {
   echo "FAIL: $wm, $layout: $*"
-  [ -s "$scratch/app.log" ] && { echo "the program wrote:"; sed 's/^/  /' "$scratch/app.log"; }
-  failure=1
-  return 1
+  [ -s "$run/app.log" ] && { echo "the program wrote:"; sed 's/^/  /' "$run/app.log"; }
+  exit 1
 }
-
-# Polls a condition (a command) until it holds, for up to 30 s.
-eventually() {
-  for _ in $(seq 600); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
-window() { timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
 # A window's frame as "X Y W H": its client's place and size on the root
-# window, widened by the frame extents the window manager gives it.
-frame() {
-  local x y w h extents l r t b
+# window, widened by the frame extents the window manager gives it; then
+# the client's size, "W H".
+frame_and_client() {
+  local x y w h l r t b
   read -r x y w h < <(client "$1") || return 1
-  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
-  [ -n "$extents" ] || return 1
-  read -r l r t b <<<"$extents"
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //; s/,//gp')
+  [ -n "$b" ] || return 1
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) $w $h"
 }
+frame() { frame_and_client "$1" | cut -d' ' -f1-4; }
 # A window's client area on the root window, as "X Y W H".
 client() {
   xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
@@ -112,14 +98,13 @@ client() {
 }
 client_size() { local x y w h; read -r x y w h < <(client "$1") && echo "${w}x$h"; }
 
-# Monitor N's rectangle and free area, as "X Y W H".
-monitor() { echo "${monitor_rects[$1]}"; }
+# Monitor N's free area, as "X Y W H": the monitor less the strips the docks
+# reserve where they cross it.
 free_area() {
   local x y w h dock dx dy dw dh edge
   read -r x y w h <<<"${monitor_rects[$1]}"
   for dock in "${docks[@]}"; do
     IFS=, read -r dx dy dw dh edge <<<"$dock"
-    # A strip reserved along an edge of the root window, where it crosses this monitor.
     [ $((dx < x + w && dx + dw > x && dy < y + h && dy + dh > y)) -eq 1 ] || continue
     case $edge in
       top) [ $((dy + dh)) -gt "$y" ] && { h=$((h - (dy + dh - y))); y=$((dy + dh)); } ;;
@@ -139,44 +124,51 @@ inside() {
   echo "$x $y"
 }
 # Logical pixels of the program on monitor N, in the X server's pixels.
-scaled() { awk -v v="$2" -v s="${monitor_scales[$1]}" 'BEGIN { printf "%d", v * s + 0.5 }'; }
+# (Worked out in the shell: the checks run every 50 ms, many side by side.)
+scaled() {
+  local s=${monitor_scales[$1]} fraction=000
+  [[ $s == *.* ]] && fraction=${s#*.}000
+  echo $((($2 * (${s%%.*} * 1000 + 10#${fraction:0:3}) + 500) / 1000))
+}
 
-# Waits for window ID's frame to be at the offset OX,OY (the program's
-# pixels) from the corner of monitor N, kept inside its free area (whole
-# where it fits, from the area's top-left edge where not), and its client to
-# be W x H of the program's pixels at that monitor's scale. At a scale other
-# than 1 the window system's pixel may be one beside the program's.
-placed_at() {
-  local id=$1 n=$2 ox=$3 oy=$4 w=$5 h=$6 mx my mw mh ax ay aw ah fx= fy= fw fh ex= ey= slack=0 cw ch
-  read -r mx my mw mh <<<"${monitor_rects[$n]}"
+# The one tolerance, under every window manager: a frame's corner is within
+# this many of the X server's pixels of its place.
+tolerance=2
+# Whether window ID's frame is at the offset OX,OY (the program's pixels)
+# from the corner of monitor N kept inside its free area, within the
+# tolerance, and whole inside that area along each axis it fits on; and its
+# client W x H of the program's pixels at that monitor's scale (exactly at
+# scale 1, within a pixel elsewhere, where the window system's pixel may be
+# one beside the program's).
+at_place() {
+  local id=$1 n=$2 ox=$3 oy=$4 w=$5 h=$6 mx my ax ay aw ah fx fy fw fh ex ey cw ch slack=0
+  read -r mx my _ <<<"${monitor_rects[$n]}"
   read -r ax ay aw ah < <(free_area "$n")
   [ "${monitor_scales[$n]}" = 1 ] || slack=1
-  within() { [ $(($1 - $2)) -le "$slack" ] && [ $(($2 - $1)) -le "$slack" ]; }
-  # Whole inside START LENGTH of the area AREA_START AREA_LENGTH, or from its start.
-  fits() {
-    if [ "$2" -gt "$4" ]; then within "$1" "$3"; else [ "$1" -ge "$3" ] && [ $(($1 + $2)) -le $(($3 + $4)) ]; fi
-  }
-  # Short of the area's edge by up to this many pixels, where borders are rounded.
-  local short=0
-  [ -n "$borders_rounded" ] && [[ ${monitor_scales[$n]} =~ ^[2-9]$ ]] && short=${monitor_scales[$n]}
-  # START at EXPECTED, or short of it where that was moved in from ASKED.
-  near() { within "$1" "$2" || { [ "$2" -lt "$3" ] && [ "$1" -lt "$2" ] && [ $(($2 - $1)) -le "$short" ]; }; }
-  check() {
-    read -r fx fy fw fh < <(frame "$id") || return 1
-    read -r _ _ cw ch < <(client "$id") || return 1
-    within "$cw" "$(scaled "$n" "$w")" && within "$ch" "$(scaled "$n" "$h")" || return 1
-    local asked_x=$((mx + $(scaled "$n" "$ox"))) asked_y=$((my + $(scaled "$n" "$oy")))
-    read -r ex ey < <(inside "$asked_x" "$asked_y" "$fw" "$fh" "$ax" "$ay" "$aw" "$ah")
-    near "$fx" "$ex" "$asked_x" && near "$fy" "$ey" "$asked_y" && fits "$fx" "$fw" "$ax" "$aw" && fits "$fy" "$fh" "$ay" "$ah"
-  }
-  eventually check && return 0
-  echo "  frame at $(frame "$id"), client $(client_size "$id"); expected frame corner $ex,$ey, client $(scaled "$n" "$w")x$(scaled "$n" "$h") (free area $ax,$ay ${aw}x$ah)"
+  read -r fx fy fw fh cw ch < <(frame_and_client "$id") || return 1
+  near "$cw" "$(scaled "$n" "$w")" "$slack" && near "$ch" "$(scaled "$n" "$h")" "$slack" || return 1
+  read -r ex ey < <(inside $((mx + $(scaled "$n" "$ox")))  $((my + $(scaled "$n" "$oy"))) "$fw" "$fh" "$ax" "$ay" "$aw" "$ah")
+  near "$fx" "$ex" $tolerance && near "$fy" "$ey" $tolerance || return 1
+  { [ "$fw" -gt "$aw" ] || { [ "$fx" -ge "$ax" ] && [ $((fx + fw)) -le $((ax + aw)) ]; }; } &&
+    { [ "$fh" -gt "$ah" ] || { [ "$fy" -ge "$ay" ] && [ $((fy + fh)) -le $((ay + ah)) ]; }; }
+}
+near() { [ $(($1 - $2)) -le "$3" ] && [ $(($2 - $1)) -le "$3" ]; }
+# Waits for at_place, and tells what was seen where it does not come.
+placed_at() {
+  poll at_place "$@" && return 0
+  local id=$1 n=$2 mx my ax ay aw ah fx fy fw fh
+  read -r mx my _ <<<"${monitor_rects[$n]}"
+  read -r ax ay aw ah < <(free_area "$n")
+  read -r fx fy fw fh < <(frame "$id")
+  echo "  frame at $fx $fy ${fw}x$fh, client $(client_size "$id"); expected frame corner" \
+    "$(inside $((mx + $(scaled "$n" "$3")))  $((my + $(scaled "$n" "$4"))) "${fw:-0}" "${fh:-0}" "$ax" "$ay" "$aw" "$ah" | tr ' ' ,)" \
+    "within $tolerance, client $(scaled "$n" "$5")x$(scaled "$n" "$6") (free area $ax,$ay ${aw}x$ah)"
   # What the window manager made of the window, for a failure seen once only.
   xprop -id "$id" _NET_FRAME_EXTENTS WM_STATE _NET_WM_STATE _MOTIF_WM_HINTS WM_NORMAL_HINTS 2>&1 | sed 's/^/    /'
-  [ -s "$scratch/wm.log" ] && { echo "  $wm wrote:"; tail -n 20 "$scratch/wm.log" | sed 's/^/    /'; }
+  [ -s "$run/wm.log" ] && { echo "  $wm wrote:"; tail -n 20 "$run/wm.log" | sed 's/^/    /'; }
   return 1
 }
-# Waits for window ID's frame to lie mostly on monitor N.
+# Whether window ID's frame lies mostly on monitor N.
 on_monitor() {
   local mx my mw mh fx fy fw fh
   read -r mx my mw mh <<<"${monitor_rects[$2]}"
@@ -184,8 +176,13 @@ on_monitor() {
   [ $((fx + fw / 2)) -ge "$mx" ] && [ $((fx + fw / 2)) -lt $((mx + mw)) ] &&
     [ $((fy + fh / 2)) -ge "$my" ] && [ $((fy + fh / 2)) -lt $((my + mh)) ]
 }
+# Whether window ID's client is its layout's size at monitor N's scale, within a pixel.
+size_is() {
+  local w h
+  read -r _ _ w h < <(client "$1") && near "$w" "$(scaled "$2" "$3")" 1 && near "$h" "$(scaled "$2" "$4")" 1
+}
 # A click at X,Y of the program's pixels in window ID on monitor N.
-click() { xdotool mousemove --window "$1" "$(scaled "$2" "$3")" "$(scaled "$2" "$4")" click 1; }
+click_on() { click "$1" "$(scaled "$2" "$3")" "$(scaled "$2" "$4")"; }
 # Whether window ID holds the X input focus, and is the active window where
 # the window manager names one (_NET_ACTIVE_WINDOW).
 focused() {
@@ -201,52 +198,58 @@ box_above_author() {
   top=$(for id in $stacking; do printf '%d\n' "$id"; done | grep -E "^($box|$author)\$" | tail -n 1)
   [ "$top" = "$box" ]
 }
+one_box() { [ "$(xdotool search --onlyvisible --name '^Confirm Exit$' | wc -l)" -eq 1 ]; }
 
 # Opens each window from the calculator on monitor N: the exit box, then the
 # author window, whose Return brings the calculator back where it was.
 open_each() {
   local n=$1
-  click "$calc" "$n" "$exit_x" "$exit_y"                                    # EXIT
-  box=$(window '^Confirm Exit$')
-  [ -n "$box" ] || { fail "the exit box did not appear on monitor $n"; return 1; }
-  placed_at "$box" "$n" 322 276 "$box_w" "$box_h" || { fail "the exit box is not at its offset on monitor $n"; return 1; }
+  click_on "$calc" "$n" "$exit_x" "$exit_y"                                       # EXIT
+  box=$(window '^Confirm Exit$') || fail "the exit box did not appear on monitor $n"
+  placed_at "$box" "$n" "$box_ox" "$box_oy" "$box_w" "$box_h" || fail "the exit box is not at its offset on monitor $n"
   # A person answers it from the keyboard at once, the first time included.
-  eventually focused "$box" ||
-    { fail "the exit box on monitor $n does not have the focus (it is on $(xdotool getwindowfocus 2>/dev/null))"; return 1; }
+  poll focused "$box" ||
+    fail "the exit box on monitor $n does not have the focus (it is on $(xdotool getwindowfocus 2>/dev/null))"
   # The person clicks the calculator, then EXIT again: the same box comes back with the focus.
-  click "$calc" "$n" 20 20
-  eventually focused "$calc" || { fail "a click on the calculator did not give it the focus"; return 1; }
-  click "$calc" "$n" "$exit_x" "$exit_y"                                    # EXIT
-  eventually focused "$box" ||
-    { fail "EXIT clicked again did not give the open exit box the focus (it is on $(xdotool getwindowfocus 2>/dev/null))"; return 1; }
-  [ "$(xdotool search --onlyvisible --name '^Confirm Exit$' | wc -l)" -eq 1 ] || { fail "EXIT clicked again opened another exit box"; return 1; }
-  click "$calc" "$n" "$picture_x" "$picture_y"                                    # the picture button
-  author=$(window 'secret screen of the Author')
-  [ -n "$author" ] || { fail "the author window did not appear on monitor $n"; return 1; }
-  placed_at "$author" "$n" 75 75 "$author_w" "$author_h" || { fail "the author window is not at its offset on monitor $n"; return 1; }
+  click_on "$calc" "$n" 20 20
+  poll focused "$calc" || fail "a click on the calculator did not give it the focus"
+  click_on "$calc" "$n" "$exit_x" "$exit_y"                                       # EXIT
+  poll focused "$box" ||
+    fail "EXIT clicked again did not give the open exit box the focus (it is on $(xdotool getwindowfocus 2>/dev/null))"
+  one_box || fail "EXIT clicked again opened another exit box"
+  click_on "$calc" "$n" "$picture_x" "$picture_y"                                 # the picture button
+  author=$(window 'secret screen of the Author') || fail "the author window did not appear on monitor $n"
+  placed_at "$author" "$n" "$author_ox" "$author_oy" "$author_w" "$author_h" ||
+    fail "the author window is not at its offset on monitor $n"
   # Mapped anew above the author window, the box stays on screen.
-  eventually viewable "$box" || { fail "the exit box left the screen when the author window opened"; return 1; }
-  eventually box_above_author || { fail "the exit box is below the author window"; return 1; }
-  click "$box" "$n" "$no_x" "$no_y"                                      # NO
-  eventually gone '^Confirm Exit$' || { fail "NO did not close the exit box on monitor $n"; return 1; }
-  click "$author" "$n" "$return_x" "$return_y"                                  # Return
-  eventually gone 'secret screen of the Author' || { fail "Return did not close the author window"; return 1; }
-  calc=$(window '^Fraction Calculator ~')
-  [ -n "$calc" ] || { fail "the calculator did not come back"; return 1; }
-  eventually on_monitor "$calc" "$n" || { fail "the calculator came back off monitor $n: $(frame "$calc")"; return 1; }
+  poll viewable "$box" || fail "the exit box left the screen when the author window opened"
+  poll box_above_author || fail "the exit box is below the author window"
+  click_on "$box" "$n" "$no_x" "$no_y"                                            # NO
+  gone '^Confirm Exit$' || fail "NO did not close the exit box on monitor $n"
+  click_on "$author" "$n" "$return_x" "$return_y"                                 # Return
+  gone 'secret screen of the Author' || fail "Return did not close the author window"
+  calc=$(window '^Fraction Calculator ~') || fail "the calculator did not come back"
+  poll on_monitor "$calc" "$n" || fail "the calculator came back off monitor $n: $(frame "$calc")"
 }
 
+# One layout, on a display, window manager and docks of its own: in a
+# subshell of its own, which a failure ends.
 run_layout() {
-  local size monitors scale dock_list entry name geometry n=0 primary=0 output=$first_output
+  local size monitors scale dock_list pointer entry name geometry n=0 primary=0 start output=$first_output
+  new_scope
+  run=$scratch/$layout
+  mkdir "$run"
   read -r -a fields <<<"$1"
   size=${fields[1]}
-  dock_list=${fields[-1]}
-  scale=${fields[-2]}
-  monitors=("${fields[@]:2:${#fields[@]}-4}")
+  pointer=${fields[-1]}
+  dock_list=${fields[-2]}
+  scale=${fields[-3]}
+  monitors=("${fields[@]:2:${#fields[@]}-5}")
   monitor_rects=() monitor_scales=() docks=() names=()
   [ "$dock_list" = - ] || IFS=';' read -r -a docks <<<"$dock_list"
 
-  start_xvfb "$scratch/xvfb.log" "$size"
+  start_xvfb "$run/xvfb.log" "$size"
+  keep "$xvfb_pid"
   for entry in "${monitors[@]}"; do
     name=${entry%%:*} geometry=${entry#*:}
     [[ $name == \** ]] && primary=$n
@@ -257,13 +260,16 @@ run_layout() {
     monitor_rects[n]="$x $y $w $h"
     names[n]=${name#\*}
     # The first monitor takes the screen's output, so that the screen's own is gone.
-    xrandr --setmonitor "$name" "$w/$((w / 4))x$h/$((h / 4))+$x+$y" "$output" >/dev/null ||
-      { fail "xrandr --setmonitor $name"; return; }
+    xrandr --setmonitor "$name" "$w/$((w / 4))x$h/$((h / 4))+$x+$y" "$output" >/dev/null || fail "xrandr --setmonitor $name"
     output=none
     n=$((n + 1))
   done
   if [ "$first_output" = none ]; then
-    xrandr --fb "$size" --output screen --off >/dev/null || { fail "xrandr --output screen --off"; return; }
+    xrandr --fb "$size" --output screen --off >/dev/null || fail "xrandr --output screen --off"
+  fi
+  start=$primary
+  if [ "$pointer" != - ]; then
+    for n in "${!names[@]}"; do [ "${names[n]}" = "$pointer" ] && start=$n; done
   fi
   local env=(QT_SCALE_FACTOR=1) factors=()
   IFS=';' read -r -a factors <<<"$scale"
@@ -277,49 +283,95 @@ run_layout() {
     env=(QT_SCALE_FACTOR="$scale")
   fi
 
-  start_window_manager "$wm" "$scratch/wm.log" || { fail "$wm did not start: $(cat "$scratch/wm.log")"; return; }
-  for entry in "${docks[@]}"; do
-    "$dock_program" ${entry//,/ } >"$scratch/dock.out" 2>&1 &
-    dock_pids+=($!)
-    eventually grep -q '^0x' "$scratch/dock.out" || { fail "the dock did not appear"; return; }
+  at_exit stop_window_manager
+  start_window_manager "$wm" "$run/wm.log" || fail "$wm did not start: $(tail -n 20 "$run/wm.log")"
+  local dock_ids=() i
+  for i in "${!docks[@]}"; do
+    entry=${docks[i]}
+    if [[ $entry == tint2:* ]]; then
+      start_panel "$entry"
+      entry=$(poll panel_window) || fail "tint2 showed no panel: $(tail -n 5 "$run/tint2.log")"
+      # Where it is: the strip along its edge that it reserves.
+      read -r x y w h < <(client "$entry")
+      docks[i]="$x,$y,$w,$h,$(cut -d: -f2 <<<"${docks[i]}")"
+    else
+      "$dock_program" ${entry//,/ } >"$run/dock.out" 2>&1 &
+      keep $!
+      entry=$(poll grep -m 1 '^0x' "$run/dock.out") || fail "the dock did not appear"
+    fi
+    dock_ids+=("$entry")
   done
   # Every dock is framed or stacked as one once the window manager lists it.
-  [ ${#docks[@]} -eq 0 ] || eventually xprop -root _NET_CLIENT_LIST | grep -q "$(sed -n 1p "$scratch/dock.out")" ||
-    { fail "$wm did not take the dock"; return; }
+  for entry in "${dock_ids[@]}"; do
+    poll listed "$entry" || fail "$wm did not take the dock"
+  done
 
-  env "${env[@]}" "$program" >"$scratch/app.log" 2>&1 &
-  app_pid=$!
-  calc=$(window '^Fraction Calculator ~')
-  [ -n "$calc" ] || { fail "the calculator window did not appear"; return; }
-  placed_at "$calc" "$primary" 100 50 "$calc_w" "$calc_h" || { fail "the calculator is not at its offset on the primary monitor"; return; }
-  open_each "$primary" || return
-  placed_at "$calc" "$primary" 100 50 "$calc_w" "$calc_h" || { fail "the calculator did not come back to its place"; return; }
+  # The person works on the monitor the pointer is on.
+  local sx sy sw sh
+  read -r sx sy sw sh <<<"${monitor_rects[$start]}"
+  xdotool mousemove $((sx + sw / 2)) $((sy + sh / 2))
+  env "${env[@]}" "$program" >"$run/app.log" 2>&1 &
+  keep $!
+  calc=$(window '^Fraction Calculator ~') || fail "the calculator window did not appear"
+  placed_at "$calc" "$start" "$calc_ox" "$calc_oy" "$calc_w" "$calc_h" ||
+    fail "the calculator is not at its offset on the monitor the pointer is on (${names[start]})"
+  open_each "$start"
+  placed_at "$calc" "$start" "$calc_ox" "$calc_oy" "$calc_w" "$calc_h" || fail "the calculator did not come back to its place"
 
-  [ ${#monitors[@]} -gt 1 ] || return
+  [ ${#monitors[@]} -gt 1 ] || exit 0
   # The person moves the calculator onto the other monitor, below any dock, and back.
-  local other=$(((primary + 1) % 2)) mx my
-  for n in "$other" "$primary"; do
+  local other=$(((start + 1) % 2)) mx my
+  for n in "$other" "$start"; do
     read -r mx my _ <<<"${monitor_rects[$n]}"
     xdotool windowmove "$calc" $((mx + 40)) $((my + 120)) 2>/dev/null
-    eventually on_monitor "$calc" "$n" || { fail "the calculator could not be moved onto monitor $n"; return; }
-    eventually size_is "$calc" "$n" ||
-      { fail "the calculator on monitor $n is $(client_size "$calc"), not its layout at scale ${monitor_scales[$n]}"; return; }
-    open_each "$n" || return
+    poll on_monitor "$calc" "$n" || fail "the calculator could not be moved onto monitor $n"
+    poll size_is "$calc" "$n" "$calc_w" "$calc_h" ||
+      fail "the calculator on monitor $n is $(client_size "$calc"), not its layout at scale ${monitor_scales[$n]}"
+    open_each "$n"
   done
+  exit 0
 }
-size_is() {
-  local w h
-  read -r _ _ w h < <(client "$1") && [ $((w - $(scaled "$2" "$calc_w"))) -ge -1 ] && [ $((w - $(scaled "$2" "$calc_w"))) -le 1 ] &&
-    [ $((h - $(scaled "$2" "$calc_h"))) -ge -1 ] && [ $((h - $(scaled "$2" "$calc_h"))) -le 1 ]
+listed() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "$(printf '0x%x' "$1")"; }
+# Debian's tint2 as a desktop runs it, with a home of its own: a panel of
+# SIZE pixels along EDGE of the first monitor, reserving the strip it
+# covers, with the taskbar alone in it.
+start_panel() {
+  local edge size
+  IFS=: read -r _ edge size <<<"$1"
+  require tint2
+  mkdir -p "$run/tint2-home"
+  printf '%s\n' 'panel_items = T' 'panel_monitor = 1' "panel_position = $edge center horizontal" \
+    "panel_size = 100% $size" 'panel_layer = top' 'strut_policy = follow_size' 'autohide = 0' \
+    'taskbar_mode = single_desktop' >"$run/tint2rc"
+  HOME=$run/tint2-home XDG_CONFIG_HOME=$run/tint2-home tint2 -c "$run/tint2rc" >"$run/tint2.log" 2>&1 &
+  keep $!
+}
+panel_window() {
+  local id
+  id=$(xdotool search --classname '^tint2$' 2>/dev/null | head -n 1) && [ -n "$id" ] &&
+    xprop -id "$id" _NET_WM_STRUT_PARTIAL 2>/dev/null | grep -q '= ' && viewable "$id" && echo "$id"
 }
 
+# Every layout at once, each on its own display.
+chosen=() pids=()
 for row in "${layouts[@]}"; do
   read -r layout _ <<<"$row"
   if [ $# -gt 0 ] && [[ " $* " != *" $layout "* ]]; then continue; fi
-  failure=
-  run_layout "$row"
-  end_layout
-  if [ -n "$failure" ]; then failed=$((failed + 1)); else passed=$((passed + 1)); echo "ok: $wm, $layout"; fi
+  chosen+=("$layout")
+  (run_layout "$row") >"$scratch/$layout.out" 2>&1 &
+  pids+=($!)
+done
+passed=0 failed=0
+for i in "${!chosen[@]}"; do
+  layout=${chosen[i]}
+  if wait "${pids[i]}"; then
+    passed=$((passed + 1))
+    echo "ok: $wm, $layout"
+  else
+    failed=$((failed + 1))
+    cat "$scratch/$layout.out"
+    grep -q '^FAIL' "$scratch/$layout.out" || echo "FAIL: $wm, $layout ended before its end"
+  fi
 done
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

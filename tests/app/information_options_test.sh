@@ -8,9 +8,11 @@ set -u
 program=$1
 version=$2
 passed=0
-fail() { echo "FAIL: $*"; echo "output was: $output"; echo "errors were: $errors"; exit 1; }
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# shellcheck source=harness.sh
+. "$(dirname "$0")/harness.sh"
+output= errors=
+on_failure() { echo "output was: $output"; echo "errors were: $errors"; }
+scratch
 run() {
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@" >"$scratch/out" 2>"$scratch/err"
   status=$?
@@ -57,4 +59,4 @@ for arguments in "-reverse" "-- --version" "--no-such-option" "-style fusion"; d
   [ -z "$output" ] || fail "$arguments: wrote to standard output"
   passed=$((passed + 1))
 done
-echo "$passed passed, 0 failed"
+pass "$passed"

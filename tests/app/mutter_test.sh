@@ -15,74 +15,56 @@
 #   mutter_test.sh PROGRAM
 set -u
 program=$1
-for tool in Xvfb mutter xdotool xprop xlogo xmessage; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
+here=$(dirname "$0")
+# shellcheck source=harness.sh
+. "$here/harness.sh"
+require Xvfb mutter xdotool xprop xlogo xmessage
 # shellcheck source=../../scripts/session_bus.sh
-. "$(dirname "$0")/../../scripts/session_bus.sh"
+. "$here/../../scripts/session_bus.sh"
 run_with_own_session_bus "$0" "$@"
-scratch=$(mktemp -d)
-chmod 700 "$scratch"
 # shellcheck source=../../scripts/xvfb.sh
-. "$(dirname "$0")/../../scripts/xvfb.sh"
+. "$here/../../scripts/xvfb.sh"
 # shellcheck source=../../scripts/window_manager.sh
-. "$(dirname "$0")/../../scripts/window_manager.sh"
+. "$here/../../scripts/window_manager.sh"
 # shellcheck source=../../scripts/layout.sh
-. "$(dirname "$0")/../../scripts/layout.sh"
-ui=$(dirname "$0")/../../ui
-read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
-read -r picture_x picture_y < <(ui_centre "$ui/prog6.ui" BitBtn1) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
-read -r no_x no_y < <(ui_centre "$ui/ExitForm.ui" ExitNO) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
-start_xvfb "$scratch/xvfb.log"
-app_pid= wm_pid= other_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
-  stop_window_manager
-  kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
+. "$here/../../scripts/layout.sh"
+ui=$here/../../ui
+{
+  read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) &&
+    read -r picture_x picture_y < <(ui_centre "$ui/prog6.ui" BitBtn1) &&
+    read -r no_x no_y < <(ui_centre "$ui/ExitForm.ui" ExitNO)
+} || fail "the layouts in ui/ could not be read"
+scratch
+on_failure() {
   [ -s "$scratch/app.log" ] && { echo "the program wrote:"; cat "$scratch/app.log"; }
   echo "mutter wrote:"; tail -n 20 "$scratch/mutter.log"
-  exit 1
 }
+start_xvfb "$scratch/xvfb.log"
+keep "$xvfb_pid"
 
 # Mutter's settings, caches and runtime files stay in the scratch folder,
 # its settings in memory.
 export XDG_RUNTIME_DIR=$scratch/runtime XDG_CACHE_HOME=$scratch/cache XDG_CONFIG_HOME=$scratch/config \
   XDG_DATA_HOME=$scratch/data GSETTINGS_BACKEND=memory
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+at_exit stop_window_manager
 start_window_manager mutter "$scratch/mutter.log" || fail "mutter did not start"
 
 # Waits until `xprop -id WINDOW PROPERTY` prints a line matching PATTERN.
-until_prop() {
-  for _ in $(seq 600); do
-    xprop -id "$1" "$2" 2>/dev/null | grep -Eq "$3" && return 0
-    sleep 0.05
-  done
-  echo "  $(xprop -id "$1" "$2" 2>&1)"
-  return 1
-}
+has_prop() { xprop -id "$1" "$2" 2>/dev/null | grep -Eq "$3"; }
+until_prop() { poll has_prop "$@" || { echo "  $(xprop -id "$1" "$2" 2>&1)"; return 1; }; }
 # Waits until the active window is WINDOW.
+active_is() { [ "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p')" = "$(printf '0x%x' "$1")" ]; }
 until_active() {
-  for _ in $(seq 600); do
-    [ "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p')" = "$(printf '0x%x' "$1")" ] && return 0
-    sleep 0.05
-  done
+  poll active_is "$1" && return 0
   echo "  active: $(xprop -root _NET_ACTIVE_WINDOW 2>&1), wanted $(printf '0x%x' "$1")"
   return 1
 }
-window() { timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 first_type() { xprop -id "$1" _NET_WM_WINDOW_TYPE | sed -n 's/.* = \([A-Z_]*\).*/\1/p'; }
 
 "$program" >"$scratch/app.log" 2>&1 &
-app_pid=$!
-calc=$(window '^Fraction Calculator ~')
-[ -n "$calc" ] || fail "the calculator window did not appear"
+keep $!
+calc=$(window '^Fraction Calculator ~') || fail "the calculator window did not appear"
 # Mutter has taken the window over once it has given it a frame.
 until_prop "$calc" _NET_FRAME_EXTENTS '= [0-9]' || fail "mutter did not frame the calculator"
 
@@ -99,8 +81,7 @@ xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$calc")" || fail "the 
 grep -q 'Invalid WM_TRANSIENT_FOR' "$scratch/mutter.log" && fail "mutter found an invalid owner"
 
 click "$calc" "$exit_x" "$exit_y"                                     # EXIT
-box=$(window '^Confirm Exit$')
-[ -n "$box" ] || fail "the exit box did not appear"
+box=$(window '^Confirm Exit$') || fail "the exit box did not appear"
 until_prop "$box" _NET_FRAME_EXTENTS '= [0-9]' || fail "mutter did not frame the exit box"
 [ "$(first_type "$box")" = _NET_WM_WINDOW_TYPE_DIALOG ] ||
   fail "the exit box is not a dialog: $(xprop -id "$box" _NET_WM_WINDOW_TYPE)"
@@ -116,16 +97,14 @@ click "$box" "$no_x" "$no_y"                                       # NO
 
 # Another program in front; the taskbar's road brings the calculator back.
 xlogo -geometry 800x700+0+0 >/dev/null 2>&1 &
-other_pid=$!
-other=$(window '^xlogo$')
-[ -n "$other" ] || fail "the other program's window did not appear"
+keep $!
+other=$(window '^xlogo$') || fail "the other program's window did not appear"
 until_active "$other" || fail "the other program did not take the focus"
 xdotool windowactivate "$calc" 2>/dev/null
 until_active "$calc" || fail "the calculator could not be brought back in front of another program"
 
 click "$calc" "$picture_x" "$picture_y"                                     # picture button
-author=$(window 'secret screen of the Author')
-[ -n "$author" ] || fail "the author window did not appear"
+author=$(window 'secret screen of the Author') || fail "the author window did not appear"
 until_prop "$author" _NET_FRAME_EXTENTS '= [0-9]' || fail "mutter did not frame the author window"
 [ "$(first_type "$author")" = _NET_WM_WINDOW_TYPE_NORMAL ] ||
   fail "the author window is not a normal window: $(xprop -id "$author" _NET_WM_WINDOW_TYPE)"
@@ -133,4 +112,4 @@ until_prop "$author" _NET_FRAME_EXTENTS '= [0-9]' || fail "mutter did not frame 
   fail "the author window is kept off the taskbar or pager: $(xprop -id "$author" _NET_WM_STATE)"
 # No owner of any of the three windows was one mutter could not use.
 grep -q 'Invalid WM_TRANSIENT_FOR' "$scratch/mutter.log" && fail "mutter found an invalid owner"
-echo "1 passed, 0 failed"
+pass

@@ -14,36 +14,26 @@
 #   mutter_wayland_test.sh PROGRAM
 set -u
 program=$1
-for tool in Xvfb mutter xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
+here=$(dirname "$0")
+# shellcheck source=harness.sh
+. "$here/harness.sh"
+require Xvfb mutter xdotool
 # shellcheck source=../../scripts/session_bus.sh
-. "$(dirname "$0")/../../scripts/session_bus.sh"
+. "$here/../../scripts/session_bus.sh"
 run_with_own_session_bus "$0" "$@"
-scratch=$(mktemp -d)
-chmod 700 "$scratch"
-# shellcheck source=../../scripts/xvfb.sh
-. "$(dirname "$0")/../../scripts/xvfb.sh"
 # shellcheck source=../../scripts/layout.sh
-. "$(dirname "$0")/../../scripts/layout.sh"
-ui=$(dirname "$0")/../../ui
-read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+. "$here/../../scripts/layout.sh"
+read -r exit_x exit_y < <(ui_centre "$here/../../ui/prog6.ui" ExitButton) || fail "the layouts in ui/ could not be read"
+scratch
+# shellcheck source=../../scripts/xvfb.sh
+. "$here/../../scripts/xvfb.sh"
 start_xvfb "$scratch/xvfb.log"
-app_pid= mutter_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$mutter_pid" ] && { kill "$mutter_pid" 2>/dev/null; wait "$mutter_pid" 2>/dev/null; }
-  kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+keep "$xvfb_pid"
 log=$scratch/app.log
-fail() {
-  echo "FAIL: $*"
+on_failure() {
   echo "the program wrote (the end of it):"; grep -v '^\[' "$log" | tail -n 20
   echo "mutter wrote:"; tail -n 20 "$scratch/mutter.log"
   [ -n "${KEEP_LOG:-}" ] && cp "$log" "$KEEP_LOG"
-  exit 1
 }
 
 # Mutter's settings, caches and runtime files stay in the scratch folder,
@@ -56,40 +46,30 @@ socket=wayland-test-$$
 # point of the display is the same point of mutter's one output.
 mutter --nested --wayland --no-x11 --wayland-display="$socket" --sm-disable >"$scratch/mutter.log" 2>&1 &
 mutter_pid=$!
-for _ in $(seq 600); do
-  [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
-  kill -0 "$mutter_pid" 2>/dev/null || fail "mutter did not start"
-  sleep 0.05
-done
-[ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "mutter made no socket"
+keep "$mutter_pid"
+# Its socket once it has made it, or "gone" once it has ended.
+made_socket() {
+  [ -S "$XDG_RUNTIME_DIR/$socket" ] && return 0
+  kill -0 "$mutter_pid" 2>/dev/null || { echo gone; return 0; }
+  return 1
+}
+started=$(poll made_socket) || fail "mutter made no socket"
+[ "$started" != gone ] || fail "mutter did not start"
 
 # Waits until a line after line $1 of the program's protocol log matches
 # the extended regular expression $2, and prints the first such line.
-after() {
-  local line
-  for _ in $(seq 600); do
-    line=$(tail -n "+$(($1 + 1))" "$log" | grep -E -m 1 -- "$2") && { echo "$line"; return 0; }
-    sleep 0.05
-  done
-  return 1
-}
+matching_after() { tail -n "+$(($1 + 1))" "$log" | grep -E -m 1 -- "$2"; }
+after() { poll matching_after "$@"; }
 lines() { wc -l <"$log"; }
 # The surfaces that lines give the keyboard focus to.
 surface_of() { sed -n 's/.*wl_keyboard@[0-9]*\.enter([0-9]*, wl_surface@\([0-9]*\),.*/\1/p'; }
 # Waits until a surface other than $2 has had the keyboard focus since line
 # $1 of the log, and prints it.
-until_focus_other() {
-  local surface
-  for _ in $(seq 600); do
-    surface=$(tail -n "+$(($1 + 1))" "$log" | surface_of | grep -vx -- "$2" | head -n 1)
-    [ -n "$surface" ] && { echo "$surface"; return 0; }
-    sleep 0.05
-  done
-  return 1
-}
+focus_other() { tail -n "+$(($1 + 1))" "$log" | surface_of | grep -vx -- "$2" | head -n 1 | grep .; }
+until_focus_other() { poll focus_other "$@"; }
 
 WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$program" >"$log" 2>&1 &
-app_pid=$!
+keep $!
 calc=$(until_focus_other 0 none) || fail "the calculator did not take the focus"
 pointer=$(after 0 'get_pointer\(new id wl_pointer@' | sed 's/.*wl_pointer@\([0-9]*\).*/\1/')
 [ -n "$pointer" ] || fail "the program has no pointer"
@@ -125,15 +105,17 @@ probe() {
 # probe once the answer holds still: mutter grows a window into place as it
 # appears, and meanwhile a point of the output is not the point of the
 # window that it will be.
+# The last answer is kept in a file, as each poll runs apart.
+same_again() {
+  local now
+  now=$(probe "$1" "$2")
+  [ "$now" = "$(cat "$scratch/last-probe")" ] && { echo "$now"; return 0; }
+  echo "$now" >"$scratch/last-probe"
+  return 1
+}
 settled() {
-  local last now
-  last=$(probe "$1" "$2")
-  for _ in $(seq 100); do
-    now=$(probe "$1" "$2")
-    [ "$now" = "$last" ] && { echo "$now"; return; }
-    last=$now
-  done
-  echo "$now"
+  probe "$1" "$2" >"$scratch/last-probe"
+  poll same_again "$1" "$2" || cat "$scratch/last-probe"
 }
 
 # Mutter 43's nested window passes the pointer's moves on only once it has
@@ -207,4 +189,4 @@ read -r surface x y < <(settled "$body_x" "$body_y")
   fail "the exit box left its place: at $body_x,$body_y the pointer is in $surface at $x,$y, not $box at $moved_x,$moved_y"
 tail -n "+$((mark + 1))" "$log" | grep -q "wl_surface@$box\\.destroy(" &&
   fail "EXIT showed the exit box anew instead of bringing it forward"
-echo "1 passed, 0 failed"
+pass

@@ -13,22 +13,25 @@
 set -u
 program=$1
 name=fraction-calculator  # the name the program's messages start with
-for tool in Xvfb xauth xdotool weston fc-cache fc-list; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-# shellcheck source=start_test.sh
-. "$(dirname "$0")/start_test.sh"
+here=$(dirname "$0")
+# shellcheck source=harness.sh
+. "$here/harness.sh"
+require Xvfb xauth xdotool weston fc-cache fc-list
+scratch
 runtime=$scratch/runtime
 mkdir -m 700 "$runtime"
+output=
+on_failure() { echo "output was:"; echo "$output"; }
+passed=0
 
 # ---- the displays
 
 # An X display that works, one that refuses clients without its cookie, and
 # one where no server runs.
 # shellcheck source=../../scripts/xvfb.sh
-. "$(dirname "$0")/../../scripts/xvfb.sh"
+. "$here/../../scripts/xvfb.sh"
 start_xvfb "$scratch/xvfb.log"
-servers+=("$xvfb_pid")
+keep "$xvfb_pid"
 x_works=$DISPLAY
 unset DISPLAY
 xauth -q -f "$scratch/cookies" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
@@ -36,7 +39,7 @@ exec 3< <(Xvfb -displayfd 1 -auth "$scratch/cookies" -nolisten tcp 2>/dev/null &
 read -r _ refusing_pid <&3
 read -r refusing_number <&3
 exec 3<&-
-servers+=("$refusing_pid")
+keep "$refusing_pid"
 x_refuses=:$refusing_number
 x_none=:$((900 + RANDOM % 90))
 while [ -e "/tmp/.X11-unix/X${x_none#:}" ]; do x_none=:$((900 + RANDOM % 90)); done
@@ -46,15 +49,17 @@ while [ -e "/tmp/.X11-unix/X${x_none#:}" ]; do x_none=:$((900 + RANDOM % 90)); d
 start_weston() {
   weston --backend=headless-backend.so --socket="$1" --idle-time=0 --no-config >"$scratch/$1.log" 2>&1 &
   weston_pid=$!
-  servers+=("$weston_pid")
-  for _ in $(seq 400); do
-    [ -S "$runtime/$1" ] && return 0
-    kill -0 "$weston_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  echo "FAIL: weston did not start:"
-  cat "$scratch/$1.log"
-  exit 1
+  keep "$weston_pid"
+  local started
+  started=$(poll made_socket "$1") && [ "$started" != gone ] && return 0
+  output=$(cat "$scratch/$1.log")
+  fail "weston did not start"
+}
+# Its socket once it has made it, or "gone" once it has ended.
+made_socket() {
+  [ -S "$runtime/$1" ] && return 0
+  kill -0 "$weston_pid" 2>/dev/null || { echo gone; return 0; }
+  return 1
 }
 export XDG_RUNTIME_DIR=$runtime
 start_weston wl-works
@@ -105,6 +110,14 @@ line() {
   esac
 }
 
+# Where the program started as PID has shown its window ("wayland" or
+# "x11"), once it has; nothing once it has ended without one.
+shown_on() {
+  grep -q 'get_toplevel' "$scratch/run.log" && { echo wayland; return 0; }
+  DISPLAY=$x_works xdotool search --onlyvisible --pid "$1" >/dev/null 2>&1 && { echo x11; return 0; }
+  ! kill -0 "$1" 2>/dev/null
+}
+
 # row PLATFORM WAYLAND X EXPECTED...
 #   PLATFORM  - (unset), xcb or wayland
 #   WAYLAND   works, gone (a socket nobody answers on), none (no socket) or -
@@ -127,17 +140,11 @@ row() {
   if [ "$1" = x11 ] || [ "$1" = wayland ]; then
     "${setting[@]}" WAYLAND_DEBUG=client "$program" >"$scratch/run.log" 2>&1 &
     app_pid=$!
-    local on=
-    for _ in $(seq 600); do
-      if grep -q 'get_toplevel' "$scratch/run.log"; then on=wayland; break; fi
-      if DISPLAY=$x_works xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1; then on=x11; break; fi
-      kill -0 "$app_pid" 2>/dev/null || break
-      sleep 0.05
-    done
+    local on
+    on=$(poll shown_on "$app_pid")
     output=$(cat "$scratch/run.log")
     kill "$app_pid" 2>/dev/null
     wait "$app_pid" 2>/dev/null
-    app_pid=
     [ "$on" = "$1" ] || fail "$case: expected a window under ${1/x11/X11}, got ${on:-none}"
     grep -q "^$name: " <<<"$output" && fail "$case: a start that worked printed a start-up message"
   else
@@ -209,4 +216,4 @@ status=$?
   fail "missing plugin: expected only the line naming the missing plugin"
 passed=$((passed + 1))
 
-echo "$passed passed, 0 failed"
+pass "$passed"

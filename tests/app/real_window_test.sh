@@ -11,45 +11,33 @@
 set -u
 program=$1
 desktop_entry=$2
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-scratch=$(mktemp -d)
+here=$(dirname "$0")
+# shellcheck source=harness.sh
+. "$here/harness.sh"
+require Xvfb xdotool xprop
 # shellcheck source=../../scripts/xvfb.sh
-. "$(dirname "$0")/../../scripts/xvfb.sh"
+. "$here/../../scripts/xvfb.sh"
 # shellcheck source=../../scripts/layout.sh
-. "$(dirname "$0")/../../scripts/layout.sh"
-ui=$(dirname "$0")/../../ui
-read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
-read -r picture_x picture_y < <(ui_centre "$ui/prog6.ui" BitBtn1) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
-read -r return_x return_y < <(ui_centre "$ui/AboutMe.ui" Return) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+. "$here/../../scripts/layout.sh"
+ui=$here/../../ui
+{
+  read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) &&
+    read -r picture_x picture_y < <(ui_centre "$ui/prog6.ui" BitBtn1) &&
+    read -r left_x left_y < <(ui_centre "$ui/prog6.ui" LeftBox) &&
+    read -r right_x right_y < <(ui_centre "$ui/prog6.ui" RightBox) &&
+    read -r add_x add_y < <(ui_centre "$ui/prog6.ui" AddButton) &&
+    read -r divide_x divide_y < <(ui_centre "$ui/prog6.ui" DivButton) &&
+    read -r yes_x yes_y < <(ui_centre "$ui/ExitForm.ui" ButtonYES) &&
+    read -r return_x return_y < <(ui_centre "$ui/AboutMe.ui" Return)
+} || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+scratch
 start_xvfb "$scratch/xvfb.log"
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Waits for a window to be on screen and prints its id.
-window() { timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
-# Waits for no window with that name to be on screen.
-gone() {
-  for _ in $(seq 200); do
-    xdotool search --onlyvisible --name "$1" >/dev/null || return 0
-    sleep 0.05
-  done
-  return 1
-}
-# Events reach the program in the order they are sent, so a click needs no pause.
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+keep "$xvfb_pid"
 
 "$program" >"$scratch/app.log" 2>&1 &
 app_pid=$!
+keep "$app_pid"
 calc=$(window '^Fraction Calculator ~') || fail "the calculator window did not appear"
-[ -n "$calc" ] || fail "the calculator window did not appear"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
 [ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
 xprop -id "$calc" WM_CLASS | grep -q "\"$wm_class\"\$" ||
@@ -64,33 +52,29 @@ if [ -r "/proc/$app_pid/maps" ] && grep -q '/imageformats/' "/proc/$app_pid/maps
   fail "picture plugins loaded at start-up: $(grep -o '[^/]*/imageformats/[^ ]*' "/proc/$app_pid/maps" | sort -u | tr '\n' ' ')"
 fi
 
-click "$calc" 144 294; xdotool type --delay 20 "1/2"      # left box
-click "$calc" 348 142; xdotool type --delay 20 "1/3"      # right box
-click "$calc" 136 140                                     # Addition
-click "$calc" 348 142; xdotool key ctrl+a; xdotool type --delay 20 "0/1"
-click "$calc" 361 308                                     # Division: 1/2 over zero
+click "$calc" "$left_x" "$left_y"; xdotool type --delay 20 "1/2"
+click "$calc" "$right_x" "$right_y"; xdotool type --delay 20 "1/3"
+click "$calc" "$add_x" "$add_y"                                     # Addition
+click "$calc" "$right_x" "$right_y"; xdotool key ctrl+a; xdotool type --delay 20 "0/1"
+click "$calc" "$divide_x" "$divide_y"                               # Division: 1/2 over zero
 box=$(window '^Fraction Calculator$') || fail "no error box for a division by zero"
-[ -n "$box" ] || fail "no error box for a division by zero"
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
 xdotool key Return
 gone '^Fraction Calculator$' || fail "the error box is still open"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended after the error box"
 
-click "$calc" "$picture_x" "$picture_y"                                     # picture button
+click "$calc" "$picture_x" "$picture_y"                             # picture button
 author=$(window 'secret screen of the Author') || fail "the author window did not appear"
 gone '^Fraction Calculator ~' || fail "the calculator window stayed up beside the author window"
-click "$author" "$return_x" "$return_y"                                   # Fizzle
+click "$author" "$return_x" "$return_y"                             # Fizzle
 calc=$(window '^Fraction Calculator ~') || fail "the calculator window did not come back"
 
-click "$calc" "$exit_x" "$exit_y"                                     # EXIT
+click "$calc" "$exit_x" "$exit_y"                                   # EXIT
 exitbox=$(window '^Confirm Exit$') || fail "the exit box did not appear"
-click "$exitbox" 39 65                                    # YES
-# wait returns once the program has ended; the time-out stops a program that does not.
-( sleep 10; kill "$app_pid" 2>/dev/null ) &
-watchdog=$!
+click "$exitbox" "$yes_x" "$yes_y"                                  # YES
+ended() { ! kill -0 "$app_pid" 2>/dev/null || [[ $(cat "/proc/$app_pid/stat" 2>/dev/null) == *") Z "* ]]; }
+poll ended || fail "the program did not end after YES"
 wait "$app_pid"
 status=$?
-kill "$watchdog" 2>/dev/null
-app_pid=
 [ "$status" -eq 0 ] || fail "exit code $status after YES"
-echo "1 passed, 0 failed"
+pass

@@ -20,29 +20,24 @@
 #   under_sway.sh --scale 1 --scale 2 bash sway_test.sh PROGRAM
 set -u
 program=$1
-for tool in swaymsg jq grim convert compare; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-[ -n "${SWAYSOCK:-}" ] || { echo "FAIL: run this under tests/app/under_sway.sh"; exit 1; }
+here=$(dirname "$0")
+# shellcheck source=harness.sh
+. "$here/harness.sh"
+require swaymsg jq grim convert compare
+[ -n "${SWAYSOCK:-}" ] || fail "run this under tests/app/under_sway.sh"
 [ "$(swaymsg -t get_outputs -r | jq -r 'map("\(.name)=\(.scale)") | join(" ")')" = "X11-1=1 X11-2=2" ] ||
-  { echo "FAIL: run this under_sway.sh --scale 1 --scale 2"; exit 1; }
+  fail "run this under_sway.sh --scale 1 --scale 2"
 # shellcheck source=../../scripts/layout.sh
-. "$(dirname "$0")/../../scripts/layout.sh"
-ui=$(dirname "$0")/../../ui
-read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
-read -r no_x no_y < <(ui_centre "$ui/ExitForm.ui" ExitNO) || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
-scratch=$(mktemp -d)
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
+. "$here/../../scripts/layout.sh"
+ui=$here/../../ui
+{
+  read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) &&
+    read -r no_x no_y < <(ui_centre "$ui/ExitForm.ui" ExitNO)
+} || fail "the layouts in ui/ could not be read"
+scratch
+on_failure() {
   echo "sway's windows, bottom to top: $(floating | tr '\n' '|'); focused: $(focused)"
   [ -s "$scratch/app.log" ] && { echo "the program wrote:"; cat "$scratch/app.log"; }
-  exit 1
 }
 
 tree() { swaymsg -t get_tree -r; }
@@ -64,13 +59,8 @@ output_of() {
 }
 # Waits until the window whose title matches is the top floating window and
 # has the focus.
-until_in_front() {
-  for _ in $(seq 600); do
-    floating | tail -n 1 | grep -Eq "$1" && focused | grep -Eq "$1" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+in_front() { floating | tail -n 1 | grep -Eq "$1" && focused | grep -Eq "$1"; }
+until_in_front() { poll in_front "$1"; }
 click() {
   read -r x y < <(content "$1")
   [ -n "$x" ] || fail "no window '$1' to click"
@@ -80,6 +70,7 @@ click() {
 
 "$program" >"$scratch/app.log" 2>&1 &
 app_pid=$!
+keep "$app_pid"
 calc='^Fraction Calculator ~' box='^Confirm Exit$'
 until_in_front "$calc" || fail "the calculator did not appear with the focus"
 
@@ -100,23 +91,24 @@ until_in_front "$box" || fail "EXIT did not bring the open exit box back in fron
 swaymsg -q focus_on_window_activation focus || fail "sway did not take focus_on_window_activation"
 before=$(content "$box")
 swaymsg -q "[title=\"$box\"] move position 40 40" || fail "sway did not move the box"
-for _ in $(seq 600); do [ "$(content "$box")" != "$before" ] && break; sleep 0.05; done
+moved() { [ "$(content "$box")" != "$before" ]; }
+poll moved || fail "sway did not move the box"
 was=$(content "$box")
-[ "$was" != "$before" ] || fail "sway did not move the box"
 click "$calc" 20 200
 until_in_front "$calc" || fail "the calculator did not take the focus"
 click "$calc" "$exit_x" "$exit_y"                                     # EXIT
-for _ in $(seq 600); do focused | grep -Eq "$box" && break; sleep 0.05; done
-focused | grep -Eq "$box" || fail "EXIT did not give the box the focus through activation"
+has_focus() { focused | grep -Eq "$1"; }
+poll has_focus "$box" || fail "EXIT did not give the box the focus through activation"
 [ "$(content "$box")" = "$was" ] || fail "the box moved from $was to $(content "$box"): it was shown anew"
 
+put_away() { ! floating | grep -Eq "$1"; }
 no() {
   click "$box" "$no_x" "$no_y"                                     # NO
-  for _ in $(seq 600); do floating | grep -Eq "$box" || break; sleep 0.05; done
-  floating | grep -Eq "$box" && fail "NO did not put the box away"
+  poll put_away "$box" || fail "NO did not put the box away"
 }
 no
 
+on_output() { [ "$(output_of "$1")" = "$2" ]; }
 # The window's client area as sway shows it, in pixels of the given scale.
 shot() {
   read -r x y w h _ < <(echo "$(content "$1") $(size "$1")")
@@ -139,28 +131,32 @@ below() { awk -v value="$1" -v limit="$2" 'BEGIN { exit !(value != "" && value <
 swaymsg -q "seat - cursor set 0 0"
 read -r calc_size < <(size "$calc")
 shot "$calc" 1 "$scratch/reference.png"
+# Whether the calculator is drawn at SCALE as it was on the first output:
+# sharp and the same at scale 2, the same at scale 1. How far it was is kept
+# for a failure.
+drawn_at() {
+  local pairs=- off
+  shot "$calc" "$1" "$scratch/shot.png" || return 1
+  if [ "$1" = 2 ]; then
+    convert "$scratch/shot.png" -filter box -resize 50% "$scratch/at1.png"
+    pairs=$(sharp_pairs "$scratch/shot.png") off=$(apart "$scratch/at1.png" "$scratch/reference.png")
+    echo "$pairs" >"$scratch/pairs"; echo "$off" >"$scratch/off"
+    [ "$pairs" -ge 300 ] && below "$off" 0.12
+  else
+    off=$(apart "$scratch/shot.png" "$scratch/reference.png")
+    echo "$pairs" >"$scratch/pairs"; echo "$off" >"$scratch/off"
+    below "$off" 0.02
+  fi
+}
 for move in "X11-2 2" "X11-1 1"; do
   read -r output scale <<<"$move"
   swaymsg -q "[title=\"$calc\"] move to output $output" || fail "sway did not move the calculator"
-  for _ in $(seq 600); do [ "$(output_of "$calc")" = "$output" ] && break; sleep 0.05; done
-  [ "$(output_of "$calc")" = "$output" ] || fail "the calculator is not on $output"
+  poll on_output "$calc" "$output" || fail "the calculator is not on $output"
   [ "$(size "$calc")" = "$calc_size" ] || fail "on $output the calculator is $(size "$calc"), not $calc_size"
   # The program draws anew once sway has told it the output's scale.
   swaymsg -q "seat - cursor set 0 0"
-  drawn=
-  for _ in $(seq 100); do
-    shot "$calc" "$scale" "$scratch/shot.png" || fail "grim took no picture"
-    if [ "$scale" = 2 ]; then
-      convert "$scratch/shot.png" -filter box -resize 50% "$scratch/at1.png"
-      pairs=$(sharp_pairs "$scratch/shot.png") off=$(apart "$scratch/at1.png" "$scratch/reference.png")
-      [ "$pairs" -ge 300 ] && below "$off" 0.12 && drawn=yes && break
-    else
-      pairs=- off=$(apart "$scratch/shot.png" "$scratch/reference.png")
-      below "$off" 0.02 && drawn=yes && break
-    fi
-    sleep 0.1
-  done
-  [ -n "$drawn" ] || fail "on $output the calculator is drawn $off apart from the first output, $pairs sharp pairs"
+  poll drawn_at "$scale" ||
+    fail "on $output the calculator is drawn $(cat "$scratch/off") apart from the first output, $(cat "$scratch/pairs") sharp pairs"
   [ "$(size "$calc")" = "$calc_size" ] || fail "on $output the calculator became $(size "$calc"), not $calc_size"
   click "$calc" "$exit_x" "$exit_y"                                   # EXIT
   until_in_front "$box" || fail "on $output EXIT did not open the exit box in front with the focus"
@@ -169,4 +165,4 @@ for move in "X11-2 2" "X11-1 1"; do
   no
 done
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
-echo "1 passed, 0 failed"
+pass

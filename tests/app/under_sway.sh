@@ -24,10 +24,11 @@ while [ "${1:-}" = --scale ]; do
   shift 2
 done
 [ ${#scales[@]} -gt 0 ] || scales=(1)
-for tool in sway swaymsg jq Xvfb setpriv; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-scratch=$(mktemp -d)
+here=$(dirname "$0")
+# shellcheck source=harness.sh
+. "$here/harness.sh"
+require sway swaymsg jq Xvfb setpriv
+scratch
 chmod 711 "$scratch"  # the compositor's user passes through to its own folder
 compositor_runtime=$scratch/sway
 client_runtime=$scratch/client
@@ -49,36 +50,34 @@ fi
 } >"$scratch/config"
 chmod 644 "$scratch/config"
 # shellcheck source=../../scripts/xvfb.sh
-. "$(dirname "$0")/../../scripts/xvfb.sh"
+. "$here/../../scripts/xvfb.sh"
 start_xvfb "$scratch/xvfb.log"
+keep "$xvfb_pid"
 "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$compositor_runtime" XDG_RUNTIME_DIR="$compositor_runtime" \
   DISPLAY="$DISPLAY" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=${#scales[@]} \
   sway --config "$scratch/config" >"$scratch/sway.log" 2>&1 &
 sway_pid=$!
-cleanup() {
-  kill "$sway_pid" 2>/dev/null
-  wait "$sway_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-socket= ipc=
-for _ in $(seq 600); do
+keep "$sway_pid"
+on_failure() { echo "sway wrote:"; cat "$scratch/sway.log"; }
+# Its two sockets, once it has made them.
+sockets() {
+  local socket ipc
   socket=$(find "$compositor_runtime" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
   ipc=$(find "$compositor_runtime" -maxdepth 1 -type s -name 'sway-ipc.*' | head -n 1)
-  [ -n "$socket" ] && [ -n "$ipc" ] && break
-  kill -0 "$sway_pid" 2>/dev/null || { echo "FAIL: sway did not start:"; cat "$scratch/sway.log"; exit 1; }
-  sleep 0.05
-done
-[ -n "$socket" ] && [ -n "$ipc" ] || { echo "FAIL: sway made no sockets"; cat "$scratch/sway.log"; exit 1; }
+  [ -n "$socket" ] && [ -n "$ipc" ] && echo "$socket $ipc" && return 0
+  kill -0 "$sway_pid" 2>/dev/null || { echo gone; return 0; }
+  return 1
+}
+read -r socket ipc < <(poll sockets)
+[ "$socket" != gone ] || fail "sway did not start"
+[ -n "$socket" ] && [ -n "$ipc" ] || fail "sway made no sockets"
 # The client's own runtime folder, with the compositor's socket in it.
 ln -s "$socket" "$client_runtime/wayland-wt-sway"
 export SWAYSOCK=$ipc
-for _ in $(seq 600); do
-  [ "$(swaymsg -t get_outputs -r 2>/dev/null | jq length)" = ${#scales[@]} ] && break
-  sleep 0.05
-done
-swaymsg -q focus output X11-1 || { echo "FAIL: sway has no output X11-1"; cat "$scratch/sway.log"; exit 1; }
+outputs() { [ "$(swaymsg -t get_outputs -r 2>/dev/null | jq length)" = ${#scales[@]} ]; }
+poll outputs || fail "sway did not make its ${#scales[@]} outputs"
+swaymsg -q focus output X11-1 || fail "sway has no output X11-1"
+on_failure() { :; }
 export XDG_RUNTIME_DIR=$client_runtime WAYLAND_DISPLAY=wayland-wt-sway QT_QPA_PLATFORM=wayland
 unset DISPLAY
 # Under AddressSanitizer, whole call stacks: Mesa's EGL, which leaks as Qt's

@@ -9,32 +9,32 @@
 #
 #   under_weston.sh COMMAND [ARGUMENT...]
 set -u
-for tool in weston Xvfb; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
+here=$(dirname "$0")
+# shellcheck source=harness.sh
+. "$here/harness.sh"
+require weston Xvfb
+scratch
+runtime=$scratch
 # shellcheck source=../../scripts/xvfb.sh
-. "$(dirname "$0")/../../scripts/xvfb.sh"
+. "$here/../../scripts/xvfb.sh"
 start_xvfb "$runtime/xvfb.log"
+keep "$xvfb_pid"
 export XDG_RUNTIME_DIR=$runtime
 socket=wayland-test-$$
 weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --socket="$socket" --idle-time=0 \
   --no-config >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
-cleanup() {
-  kill "$weston_pid" 2>/dev/null
-  wait "$weston_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$runtime"
+keep "$weston_pid"
+on_failure() { echo "weston wrote:"; cat "$runtime/weston.log"; }
+# Its socket once it has made it, or "gone" once it has ended.
+made_socket() {
+  [ -S "$runtime/$socket" ] && return 0
+  kill -0 "$weston_pid" 2>/dev/null || { echo gone; return 0; }
+  return 1
 }
-trap cleanup EXIT
-for _ in $(seq 200); do
-  [ -S "$runtime/$socket" ] && break
-  kill -0 "$weston_pid" 2>/dev/null || { echo "FAIL: weston did not start:"; cat "$runtime/weston.log"; exit 1; }
-  sleep 0.05
-done
-[ -S "$runtime/$socket" ] || { echo "FAIL: weston made no socket"; cat "$runtime/weston.log"; exit 1; }
+started=$(poll made_socket) || fail "weston made no socket"
+[ "$started" != gone ] || fail "weston did not start"
+on_failure() { :; }
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
 export WESTON_X_DISPLAY=$DISPLAY
 unset DISPLAY

@@ -1,8 +1,11 @@
-// Where the windows open, on the screens CTest gives the offscreen platform
-// (tests/ui/screens/*.json, one layout a run, QT_SCALE_FACTOR for some): on
-// the screen the person works on, at the offsets the windows' FormCreate
-// handlers give, and always whole inside a screen's available area.
+// Where the windows open. The arithmetic of placement, as tables of
+// monitors, docks, frames and scales; then the windows themselves, on the
+// screens CTest gives the offscreen platform (tests/ui/screens/*.json, one
+// layout a run, QT_SCALE_FACTOR for some): on the screen the person works
+// on, at the offsets the windows' FormCreate handlers give, and always whole
+// inside a screen's available area.
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QtTest>
@@ -13,6 +16,7 @@
 
 using fixture::Click;
 using fixture::Find;
+using placement::Monitor;
 
 namespace {
 
@@ -33,14 +37,20 @@ QScreen* ScreenUnder(const QRect& frame)
 }
 
 // Where a window whose layout puts it at `offset` from the corner of
-// `screen` opens: there, or moved in just far enough to lie whole inside.
+// `screen` opens: where the arithmetic (the tables below) puts its frame.
 QPoint Expected(const QWidget* form, QScreen* screen, QPoint offset)
 {
-    const QRect frame(screen->geometry().topLeft() + offset, form->frameGeometry().size());
-    return TWindowPlacement::Inside(frame, screen->availableGeometry()).topLeft();
+    const QRect outer = form->frameGeometry();
+    const QRect inner = form->geometry();
+    const qreal r = screen->devicePixelRatio();
+    const QMargins frame(qRound((inner.left() - outer.left()) * r), qRound((inner.top() - outer.top()) * r),
+                         qRound((outer.right() - inner.right()) * r), qRound((outer.bottom() - inner.bottom()) * r));
+    return placement::FrameCorner(TWindowPlacement::MonitorOf(screen), offset, form->size(), frame);
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Monitor)
 
 class PlacementTest : public QObject {
     Q_OBJECT
@@ -87,16 +97,13 @@ class PlacementTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        fixture::Initialize();
-        fixture::StartWindows();
-    }
+    void init() { fixture::Initialize(); }
 
     void cleanup() { Application->Reset(); }
 
     void windowsOpenOnThePrimaryScreen()
     {
+        fixture::StartWindows();
         QScreen* primary = QGuiApplication::primaryScreen();
         if (primary->geometry().topLeft() == QPoint(0, 0) &&
             primary->availableGeometry().contains(QRect(QPoint(100, 50), FractionForm->frameGeometry().size()))) {
@@ -106,9 +113,23 @@ private slots:
         OpenEach(primary);
     }
 
+    void windowsOpenUnderThePointer()
+    {
+        // Run by CTest on the layouts of two screens: the person works on
+        // the second one when the program starts.
+        QScreen* other = QGuiApplication::screens().at(1);
+        QCursor::setPos(other->geometry().center());
+        fixture::StartWindows();
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().topLeft() - QPoint(1, 1));
+        QCOMPARE(ScreenUnder(FractionForm->frameGeometry()), other);
+        QCOMPARE(FractionForm->pos(), Expected(FractionForm, other, {100, 50}));
+        OpenEach(other);
+    }
+
     void windowsFollowTheCalculatorToAnotherScreen()
     {
         // Run by CTest on the layouts of two screens.
+        fixture::StartWindows();
         const QList<QScreen*> screens = QGuiApplication::screens();
         QCOMPARE(screens.size(), 2);
         QScreen* other = screens.at(1);
@@ -133,28 +154,109 @@ private slots:
         QCOMPARE(ExitBox->pos(), Expected(ExitBox, primary, {322, 276}));
     }
 
-    void insideTheAreaMath_data()
+    // The corner each window is asked for, as the frame it gives in the
+    // window system's pixels: at its offset where it fits, else moved in
+    // just far enough, else from the free area's top-left edge; at a scale
+    // of no whole number, never a pixel outside.
+    void frameCorner_data()
     {
-        QTest::addColumn<QRect>("frame");
-        QTest::addColumn<QRect>("area");
-        QTest::addColumn<QPoint>("corner");
-        const QRect area(0, 312, 640, 480);
-        QTest::newRow("fits") << QRect(100, 362, 200, 100) << area << QPoint(100, 362);
-        QTest::newRow("past the right edge") << QRect(500, 400, 200, 100) << area << QPoint(440, 400);
-        QTest::newRow("past the bottom") << QRect(10, 750, 200, 100) << area << QPoint(10, 692);
-        QTest::newRow("above the top") << QRect(10, 0, 200, 100) << area << QPoint(10, 312);
-        QTest::newRow("left of the left edge") << QRect(-50, 400, 200, 100) << area << QPoint(0, 400);
-        QTest::newRow("taller than the area") << QRect(100, 400, 200, 600) << area << QPoint(100, 312);
-        QTest::newRow("larger both ways") << QRect(100, 400, 900, 600) << area << QPoint(0, 312);
+        QTest::addColumn<Monitor>("monitor");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QPoint>("expected");  // the frame's corner, in the window system's pixels
+        const QSize calculator(534, 484);
+        const QSize box(272, 119);
+        const QMargins openbox(1, 22, 1, 5);
+        const QMargins tall(5, 37, 5, 5);
+        const auto monitor = [](QRect geometry, qreal ratio, QRect free = {}) {
+            const QRect native(geometry.topLeft(), geometry.size() * ratio);
+            return Monitor{geometry, ratio, free.isNull() ? native : free};
+        };
+        QTest::newRow("fits at its offset") << monitor({0, 0, 1024, 768}, 1) << QPoint(100, 50) << calculator << openbox
+                                            << QPoint(100, 50);
+        QTest::newRow("monitor to the right") << monitor({1024, 0, 1024, 768}, 1) << QPoint(322, 276) << box << openbox
+                                              << QPoint(1346, 276);
+        QTest::newRow("monitor to the left, negative") << monitor({-1920, 0, 1920, 1080}, 1) << QPoint(100, 50)
+                                                       << calculator << openbox << QPoint(-1820, 50);
+        QTest::newRow("monitor below") << monitor({0, 768, 1366, 768}, 1) << QPoint(100, 50) << calculator << openbox
+                                       << QPoint(100, 818);
+        QTest::newRow("monitor above") << monitor({0, -1080, 1920, 1080}, 1) << QPoint(75, 75) << calculator << tall
+                                       << QPoint(75, -1005);
+        QTest::newRow("past the bottom") << monitor({0, 0, 1024, 540}, 1) << QPoint(100, 50) << calculator << tall
+                                         << QPoint(100, 540 - 484 - 42);
+        QTest::newRow("past the right edge") << monitor({0, 0, 640, 480}, 1) << QPoint(400, 276) << box << openbox
+                                             << QPoint(640 - 274, 276);
+        QTest::newRow("taller than the area") << monitor({0, 0, 640, 480}, 1) << QPoint(100, 50) << calculator
+                                              << openbox << QPoint(100, 0);
+        QTest::newRow("larger both ways") << monitor({0, 0, 500, 400}, 1) << QPoint(100, 50) << calculator << openbox
+                                          << QPoint(0, 0);
+        QTest::newRow("dock at the top") << monitor({0, 0, 1024, 768}, 1, {0, 80, 1024, 688}) << QPoint(100, 50)
+                                         << calculator << openbox << QPoint(100, 80);
+        QTest::newRow("dock on the left") << monitor({0, 0, 1024, 768}, 1, {120, 0, 904, 768}) << QPoint(100, 50)
+                                          << calculator << openbox << QPoint(120, 50);
+        QTest::newRow("dock on the right") << monitor({0, 0, 1024, 768}, 1, {0, 0, 600, 768}) << QPoint(100, 50)
+                                           << calculator << openbox << QPoint(600 - 536, 50);
+        QTest::newRow("dock at the bottom") << monitor({0, 0, 1024, 600}, 1, {0, 0, 1024, 540}) << QPoint(100, 50)
+                                            << calculator << openbox << QPoint(100, 540 - 511);
+        QTest::newRow("dock on the second monitor") << monitor({1024, 0, 1024, 768}, 1, {1024, 80, 1024, 688})
+                                                    << QPoint(100, 50) << calculator << openbox << QPoint(1124, 80);
+        QTest::newRow("scale 2") << monitor({0, 0, 1280, 720}, 2) << QPoint(100, 50) << calculator << tall
+                                 << QPoint(200, 100);
+        QTest::newRow("scale 2 beside scale 1") << monitor({1920, 0, 960, 600}, 2) << QPoint(322, 276) << box
+                                                << tall << QPoint(1920 + 644, 552);
+        QTest::newRow("scale 2, past the bottom") << monitor({0, 0, 960, 540}, 2) << QPoint(100, 50) << QSize(800, 500)
+                                                  << tall << QPoint(200, 1080 - 1000 - 42);
+        // 1366 x 768 at 1.5: 726 + 29 = 755 pixels tall, its corner at 13
+        // is 8.67 of the program's; at 8 Qt puts it at 12, inside.
+        const QRect laptop(0, 0, 1366, 768);
+        QTest::newRow("scale 1.5, past the bottom") << monitor({0, 0, 911, 512}, 1.5, laptop) << QPoint(100, 50) << calculator
+                                                    << QMargins(5, 24, 5, 5) << QPoint(150, 12);
+        // A taller title bar, as more fonts give openbox: 726 + 31; at 7
+        // of the program's, 10.5 rounds to 11.
+        QTest::newRow("scale 1.5, taller title bar") << monitor({0, 0, 911, 512}, 1.5, laptop) << QPoint(100, 50)
+                                                     << calculator << QMargins(1, 27, 1, 4) << QPoint(150, 11);
+        QTest::newRow("scale 1.5, dock at the top") << monitor({0, 0, 911, 1024}, 1.5, {0, 101, 1366, 1435})
+                                                    << QPoint(100, 50) << calculator << openbox << QPoint(150, 102);
+        QTest::newRow("scale 1.25 beside scale 1") << monitor({1024, 0, 1024, 819}, 1.25) << QPoint(75, 75)
+                                                   << calculator << tall << QPoint(1024 + 94, 94);
+        QTest::newRow("scale 1.25, past the right edge")
+            << monitor({1024, 0, 1024, 768}, 1.25, {1024, 0, 1280, 960}) << QPoint(800, 276) << calculator << tall
+            << QPoint(1625, 313);
     }
 
-    void insideTheAreaMath()
+    void frameCorner()
+    {
+        QFETCH(Monitor, monitor);
+        QFETCH(QPoint, offset);
+        QFETCH(QSize, client);
+        QFETCH(QMargins, frame);
+        QFETCH(QPoint, expected);
+        const QPoint corner = placement::FrameCorner(monitor, offset, client, frame);
+        const QRect native = placement::NativeFrame(monitor, corner, client, frame);
+        QCOMPARE(native.topLeft(), expected);
+        QVERIFY2(!placement::Leaves(native, monitor.free), "the frame leaves the free area");
+    }
+
+    void leaves_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("inside") << QRect(100, 362, 200, 100) << false;
+        QTest::newRow("touching the far corner") << QRect(440, 692, 200, 100) << false;
+        QTest::newRow("past the right edge") << QRect(441, 400, 200, 100) << true;
+        QTest::newRow("above the top") << QRect(10, 311, 200, 100) << true;
+        QTest::newRow("taller, from the top") << QRect(100, 312, 200, 600) << false;
+        QTest::newRow("taller, below the top") << QRect(100, 313, 200, 600) << true;
+        QTest::newRow("wider, from the left") << QRect(0, 400, 900, 100) << false;
+        QTest::newRow("wider, elsewhere") << QRect(-1, 400, 900, 100) << true;
+    }
+
+    void leaves()
     {
         QFETCH(QRect, frame);
-        QFETCH(QRect, area);
-        QFETCH(QPoint, corner);
-        QCOMPARE(TWindowPlacement::Inside(frame, area).topLeft(), corner);
-        QCOMPARE(TWindowPlacement::Inside(frame, area).size(), frame.size());
+        QFETCH(bool, leaves);
+        QCOMPARE(placement::Leaves(frame, QRect(0, 312, 640, 480)), leaves);
     }
 };
 

@@ -1,0 +1,100 @@
+# Sourced first by the shell tests of the program: what each of them needs,
+# done one way.
+#
+#   require TOOL...       ends the test at once, failed, if a tool is missing
+#   scratch               a private folder ($scratch), removed at the end
+#   at_exit COMMAND...    run at the end of the test (or of the subshell that
+#                         called new_scope), the last given first
+#   keep PID              a process of the test's own, ended at the end
+#   new_scope             in a subshell: its own clean-up, run as it ends,
+#                         leaving the caller's to the caller
+#   poll COMMAND...       runs COMMAND until it succeeds and prints what that
+#                         run printed; non-zero if it has not within the wait
+#   window NAME           the id of the first window on screen whose name
+#                         matches the extended regular expression NAME,
+#                         once there is one (X11)
+#   gone NAME             waits until no window on screen matches NAME (X11)
+#   click ID X Y          a click of the first button at X,Y of window ID (X11)
+#   fail MESSAGE...       prints "FAIL: MESSAGE", then what the test's own
+#                         on_failure function shows where it has one, and
+#                         ends the test (or its subshell) with 1
+#   pass [N]              prints "N passed, 0 failed" (1 unless given)
+#
+# The one rule for waiting: a test waits only for the event it needs, and
+# for that polls every 50 ms until it happens or until $TEST_WAIT seconds
+# of wall time (60 unless set) have gone since the wait began, however long
+# each poll takes on a busy machine. Nothing is waited for by a count of
+# polls or a fixed sleep.
+# shellcheck shell=bash
+
+TEST_WAIT=${TEST_WAIT:-60}
+_at_exit=()
+
+require() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+  done
+}
+
+_run_at_exit() {
+  local i
+  for ((i = ${#_at_exit[@]} - 1; i >= 0; i--)); do eval "${_at_exit[i]}"; done
+  _at_exit=()
+}
+at_exit() {
+  local words
+  printf -v words '%q ' "$@"
+  _at_exit+=("$words")
+}
+_end_pid() {
+  kill "$1" 2>/dev/null || return 0
+  # Given 5 s, then ended outright: a process that does not end on a plain
+  # request holds up no test, and nothing is checked of how it ends.
+  local deadline=$((${EPOCHREALTIME/./} + 5000000))
+  while kill -0 "$1" 2>/dev/null && [ "${EPOCHREALTIME/./}" -lt $deadline ]; do
+    [[ $(cat "/proc/$1/stat" 2>/dev/null) == *") Z "* ]] && break
+    sleep 0.05
+  done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+  return 0
+}
+keep() { at_exit _end_pid "$1"; }
+new_scope() {
+  _at_exit=()
+  trap _run_at_exit EXIT
+}
+trap _run_at_exit EXIT
+
+scratch() {
+  scratch=$(mktemp -d)
+  chmod 700 "$scratch"
+  at_exit rm -rf "$scratch"
+}
+
+poll() {
+  local deadline=$((${EPOCHREALTIME/./} + TEST_WAIT * 1000000)) out
+  while :; do
+    if out=$("$@"); then
+      [ -z "$out" ] || printf '%s\n' "$out"
+      return 0
+    fi
+    [ "${EPOCHREALTIME/./}" -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+_first_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; }
+_no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+window() { poll _first_window "$1"; }
+gone() { poll _no_window "$1"; }
+# Events reach the program in the order they are sent, so a click needs no pause.
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+fail() {
+  echo "FAIL: $*"
+  declare -F on_failure >/dev/null && on_failure
+  exit 1
+}
+pass() { echo "${1:-1} passed, 0 failed"; }

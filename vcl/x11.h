@@ -1,0 +1,51 @@
+#pragma once
+// What the X server and its window manager tell the program, asked on the
+// connection Qt's X11 platform has open. Off X11, and where the program is
+// built without it, nothing is asked and nothing is known.
+
+#include <QList>
+#include <QMargins>
+#include <QRect>
+
+#include <cstdint>
+#include <optional>
+
+namespace x11 {
+
+using Window = std::uint32_t;
+
+// Asks the window manager which frame it will give `window`
+// (_NET_REQUEST_FRAME_EXTENTS): one that answers names it on the window
+// before the window is mapped.
+void AskFrameExtents(Window window);
+
+// The frame the window manager gives `window` (_NET_FRAME_EXTENTS), in the
+// window system's pixels, where it has named it.
+std::optional<QMargins> FrameExtents(Window window);
+
+// Whether the window manager names the frame of each window it frames
+// (_NET_FRAME_EXTENTS among what it supports).
+bool NamesFrames();
+
+// Whether `event`, an event of the X server's, tells that the frame
+// `window` is given has been named or changed.
+bool FrameNamed(const void* event, Window window);
+
+// The window's client on the root window, in the window system's pixels.
+std::optional<QRect> ClientOnRoot(Window window);
+
+// Asks for `window` to be `size` (the window system's pixels), where it is.
+void Resize(Window window, QSize size);
+
+// `area` (the window system's pixels) less the strips the docks of the
+// desktop reserve across it (_NET_WM_STRUT_PARTIAL or _NET_WM_STRUT).
+QRect LeftByDocks(const QRect& area);
+
+// Whether the window manager has let go of `window`: it has no WM_STATE, or
+// one of Withdrawn. True where nothing can be asked.
+bool Withdrawn(Window window);
+
+// Whether `event` tells that the WM_STATE of `window` changed.
+bool StateChanged(const void* event, Window window);
+
+}  // namespace x11
