@@ -20,12 +20,9 @@
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=startup/common.sh
 . "$(dirname "$0")/startup/common.sh"
-run_under_private_bus "$@"
-build=${1:-build}
+start_bench "$@"
 shift $(($# > 0 ? 1 : 0))
 runs=${RUNS:-15}
-probe="$build/bench/startup_probe"
-require_built "$build"
 start_display_and_scratch
 
 names=(calculator bare caption)

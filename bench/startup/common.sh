@@ -15,10 +15,15 @@ run_under_private_bus() {
   STARTUP_BENCH_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
 }
 
-# The programs every run needs from the build in BUILD_DIR.
-require_built() {  # BUILD_DIR
+# Under a private session bus, the build folder BUILD_DIR (build unless
+# given; the caller shifts it off) in `build` and its start-up probe in
+# `probe`, with every program a run needs there.
+start_bench() {  # [BUILD_DIR ...]
+  run_under_private_bus "$@"
+  build=${1:-build}
+  probe="$build/bench/startup_probe"
   local f
-  for f in "$1/bench/startup_probe" "$1/bench/bare_window" "$1/app/fraction-calculator"; do
+  for f in "$probe" "$build/bench/bare_window" "$build/app/fraction-calculator"; do
     [ -x "$f" ] || { echo "$bench_name: $f is missing; build with -DFRACTION_BENCHMARKS=ON first" >&2; exit 1; }
   done
 }

@@ -24,14 +24,11 @@
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=common.sh
 . "$(dirname "$0")/common.sh"
-run_under_private_bus "$@"
-build=${1:-build}
+start_bench "$@"
 shift $(($# > 0 ? 1 : 0))
 runs=${RUNS:-9}
 sizes=${SIZES:-30 100 200}
 here=$bench_dir
-probe="$build/bench/startup_probe"
-require_built "$build"
 for tool in fc-list fc-cache; do
   command -v "$tool" >/dev/null || { echo "fonts.sh: $tool is missing (package fontconfig)" >&2; exit 1; }
 done
