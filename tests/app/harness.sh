@@ -90,6 +90,7 @@ _has_ended() { ! running "$1"; }
 ended() {
   poll _has_ended "$1" || return 1
   wait "$1"
+  # shellcheck disable=SC2034 # for the test to read
   status=$?
   _forget "$1"
 }
