@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDynamicPropertyChangeEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +28,48 @@ namespace {
 TApplication applicationObject;
 
 }  // namespace
+
+// An error box that stays inside its screen's free area. Qt sizes a message
+// box to its text whenever its layout changes, at most as wide as the free
+// area without counting the window's frame, so a long text that has to wrap
+// anywhere gives a box that sticks out by the frame. After each of Qt's
+// sizings the box is narrowed to the free area, its text wrapped again at
+// that width, and moved back inside it.
+class ErrorBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    void Fit()
+    {
+        if (fitting_ || !isVisible() || screen() == nullptr) return;
+        fitting_ = true;
+        const QRect area = screen()->availableGeometry();
+        const QSize frameExtra = frameGeometry().size() - size();
+        const int widest = area.width() - frameExtra.width();
+        if (width() > widest && widest > 0 && layout() != nullptr) {
+            layout()->activate();
+            const int high = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(widest) : height();
+            setFixedSize(widest, high);
+        }
+        const QRect frame = frameGeometry();
+        const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+        const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+        if (x != frame.left() || y != frame.top()) move(pos() + QPoint(x - frame.left(), y - frame.top()));
+        fitting_ = false;
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        const bool handled = QMessageBox::event(e);
+        if (e->type() == QEvent::LayoutRequest) Fit();
+        return handled;
+    }
+
+private:
+    bool fitting_ = false;
+};
+
 
 TApplication* Application = &applicationObject;
 
@@ -235,17 +278,11 @@ void TApplication::ShowException(const std::exception& error)
     const auto* own = dynamic_cast<const Exception*>(&error);
     const QString message = own != nullptr ? QString::fromStdString(own->Message()) : QString::fromUtf8(error.what());
     QWidget* owner = reportingFor_ != nullptr && reportingFor_->isVisible() ? reportingFor_ : QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title), message, QMessageBox::Ok, owner);
+    ErrorBox box(QMessageBox::Critical, QString::fromStdString(Title), message, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
-    // Qt sizes a message box to its text as it shows it, after it has put it
-    // over its window: a box grown past its screen's free area is moved back.
-    QTimer::singleShot(0, &box, [&box] {
-        const QRect area = box.screen()->availableGeometry();
-        const QRect frame = box.frameGeometry();
-        const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
-        const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-        if (x != frame.left() || y != frame.top()) box.move(box.pos() + QPoint(x - frame.left(), y - frame.top()));
-    });
+    // Qt sizes the box as it shows it, after it has put it over its window,
+    // and its frame is known once it is shown.
+    QTimer::singleShot(0, &box, [&box] { box.Fit(); });
     box.exec();
 }
 
