@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWindow>
 
@@ -27,14 +29,15 @@ namespace {
 
 TApplication applicationObject;
 
-}  // namespace
-
 // An error box that stays inside its screen's free area. Qt sizes a message
 // box to its text whenever its layout changes, at most as wide as the free
 // area without counting the window's frame, so a long text that has to wrap
 // anywhere gives a box that sticks out by the frame. After each of Qt's
 // sizings the box is narrowed to the free area, its text wrapped again at
-// that width, and moved back inside it.
+// that width; a box taller than the free area is made as wide as it, and if
+// it is still too tall, on a small screen, shows less of the quoted text,
+// its start kept and the rest marked by "...", until it fits. Then the box
+// is moved back inside the free area.
 class ErrorBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -45,12 +48,9 @@ public:
         fitting_ = true;
         const QRect area = screen()->availableGeometry();
         const QSize frameExtra = frameGeometry().size() - size();
-        const int widest = area.width() - frameExtra.width();
-        if (width() > widest && widest > 0 && layout() != nullptr) {
-            layout()->activate();
-            const int high = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(widest) : height();
-            setFixedSize(widest, high);
-        }
+        const QSize largest = area.size() - frameExtra;
+        Reflow(largest);
+        while (height() > largest.height() && ShortenQuote()) Reflow(largest);
         const QRect frame = frameGeometry();
         const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
         const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
@@ -67,8 +67,52 @@ protected:
     }
 
 private:
+    // Qt's width, if it fits the free area, or else the free area's; and the
+    // free area's width too when the text is too tall at Qt's, where more of
+    // it fits on each line.
+    void Reflow(QSize largest)
+    {
+        if (largest.width() <= 0 || layout() == nullptr || !layout()->hasHeightForWidth()) return;
+        layout()->activate();
+        int wide = std::min(width(), largest.width());
+        if (layout()->totalHeightForWidth(wide) > largest.height()) wide = largest.width();
+        const QSize fitted(wide, layout()->totalHeightForWidth(wide));
+        if (fitted != size()) setFixedSize(fitted);
+    }
+
+    // The text less the quote's last character (a code such as <U+000A> is
+    // one), between the first and the last single quote of the message; the
+    // message's own words are never shortened. False when nothing is left to
+    // take away.
+    bool ShortenQuote()
+    {
+        static const QString kMore = QStringLiteral("...");
+        QString shown = text();
+        const qsizetype open = shown.indexOf(u'\'');
+        const qsizetype close = shown.lastIndexOf(u'\'');
+        if (open < 0 || close <= open) return false;
+        QString quote = shown.mid(open + 1, close - open - 1);
+        if (quote.endsWith(kMore)) quote.chop(kMore.size());
+        static const QRegularExpression kCodeAtEnd(QStringLiteral("<U\\+[0-9A-F]{4,6}>$"));
+        if (const QRegularExpressionMatch code = kCodeAtEnd.match(quote); code.hasMatch()) {
+            quote.chop(code.capturedLength());
+        } else {
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, quote);
+            characters.toEnd();
+            const qsizetype last = characters.toPreviousBoundary();
+            if (last < 0) return false;
+            quote.truncate(last);
+        }
+        if (quote.isEmpty()) return false;
+        shown.replace(open + 1, close - open - 1, quote + kMore);
+        setText(shown);
+        return true;
+    }
+
     bool fitting_ = false;
 };
+
+}  // namespace
 
 
 TApplication* Application = &applicationObject;
