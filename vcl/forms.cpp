@@ -114,7 +114,6 @@ private:
 
 }  // namespace
 
-
 TApplication* Application = &applicationObject;
 
 // ---------------------------------------------------------------- TForm
