@@ -4,10 +4,13 @@
 #include <QCloseEvent>
 #include <QDynamicPropertyChangeEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWindow>
 
@@ -25,6 +28,89 @@
 namespace {
 
 TApplication applicationObject;
+
+// An error box that stays inside its screen's free area. Qt sizes a message
+// box to its text whenever its layout changes, at most as wide as the free
+// area without counting the window's frame, so a long text that has to wrap
+// anywhere gives a box that sticks out by the frame. After each of Qt's
+// sizings the box is narrowed to the free area, its text wrapped again at
+// that width; a box taller than the free area is made as wide as it, and if
+// it is still too tall, on a small screen, shows less of the quoted text,
+// its start kept and the rest marked by "...", until it fits. Then the box
+// is moved back inside the free area.
+class ErrorBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    void Fit()
+    {
+        if (fitting_ || !isVisible() || screen() == nullptr) return;
+        fitting_ = true;
+        const QRect area = screen()->availableGeometry();
+        const QSize frameExtra = frameGeometry().size() - size();
+        const QSize largest = area.size() - frameExtra;
+        Reflow(largest);
+        while (height() > largest.height() && ShortenQuote()) Reflow(largest);
+        const QRect frame = frameGeometry();
+        const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+        const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+        if (x != frame.left() || y != frame.top()) move(pos() + QPoint(x - frame.left(), y - frame.top()));
+        fitting_ = false;
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        const bool handled = QMessageBox::event(e);
+        if (e->type() == QEvent::LayoutRequest) Fit();
+        return handled;
+    }
+
+private:
+    // Qt's width, if it fits the free area, or else the free area's; and the
+    // free area's width too when the text is too tall at Qt's, where more of
+    // it fits on each line.
+    void Reflow(QSize largest)
+    {
+        if (largest.width() <= 0 || layout() == nullptr || !layout()->hasHeightForWidth()) return;
+        layout()->activate();
+        int wide = std::min(width(), largest.width());
+        if (layout()->totalHeightForWidth(wide) > largest.height()) wide = largest.width();
+        const QSize fitted(wide, layout()->totalHeightForWidth(wide));
+        if (fitted != size()) setFixedSize(fitted);
+    }
+
+    // The text less the quote's last character (a code such as <U+000A> is
+    // one), between the first and the last single quote of the message; the
+    // message's own words are never shortened. False when nothing is left to
+    // take away.
+    bool ShortenQuote()
+    {
+        static const QString kMore = QStringLiteral("...");
+        QString shown = text();
+        const qsizetype open = shown.indexOf(u'\'');
+        const qsizetype close = shown.lastIndexOf(u'\'');
+        if (open < 0 || close <= open) return false;
+        QString quote = shown.mid(open + 1, close - open - 1);
+        if (quote.endsWith(kMore)) quote.chop(kMore.size());
+        static const QRegularExpression kCodeAtEnd(QStringLiteral("<U\\+[0-9A-F]{4,6}>$"));
+        if (const QRegularExpressionMatch code = kCodeAtEnd.match(quote); code.hasMatch()) {
+            quote.chop(code.capturedLength());
+        } else {
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, quote);
+            characters.toEnd();
+            const qsizetype last = characters.toPreviousBoundary();
+            if (last < 0) return false;
+            quote.truncate(last);
+        }
+        if (quote.isEmpty()) return false;
+        shown.replace(open + 1, close - open - 1, quote + kMore);
+        setText(shown);
+        return true;
+    }
+
+    bool fitting_ = false;
+};
 
 }  // namespace
 
@@ -235,17 +321,11 @@ void TApplication::ShowException(const std::exception& error)
     const auto* own = dynamic_cast<const Exception*>(&error);
     const QString message = own != nullptr ? QString::fromStdString(own->Message()) : QString::fromUtf8(error.what());
     QWidget* owner = reportingFor_ != nullptr && reportingFor_->isVisible() ? reportingFor_ : QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title), message, QMessageBox::Ok, owner);
+    ErrorBox box(QMessageBox::Critical, QString::fromStdString(Title), message, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
-    // Qt sizes a message box to its text as it shows it, after it has put it
-    // over its window: a box grown past its screen's free area is moved back.
-    QTimer::singleShot(0, &box, [&box] {
-        const QRect area = box.screen()->availableGeometry();
-        const QRect frame = box.frameGeometry();
-        const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
-        const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-        if (x != frame.left() || y != frame.top()) box.move(box.pos() + QPoint(x - frame.left(), y - frame.top()));
-    });
+    // Qt sizes the box as it shows it, after it has put it over its window,
+    // and its frame is known once it is shown.
+    QTimer::singleShot(0, &box, [&box] { box.Fit(); });
     box.exec();
 }
 
