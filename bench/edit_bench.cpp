@@ -34,13 +34,14 @@ void SendKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers, const QStrin
     QApplication::sendEvent(to, &release);
 }
 
-// A key and its BackSpace at the end of a million characters, each drawn.
-void TypeIntoAMillionCharacters(benchmark::State& state, QLineEdit& edit)
+// A key and its BackSpace at the end of `text`, each drawn; the box must
+// hold the whole text before and after.
+void TypeAtTheEnd(benchmark::State& state, QLineEdit& edit, const QString& text)
 {
     edit.resize(113, 45);
     edit.show();
-    edit.setText(QString(1000000, QLatin1Char(' ')) + QStringLiteral("1/2"));
-    if (edit.text().size() != 1000003) state.SkipWithError("the box does not hold the whole text");
+    edit.setText(text);
+    if (edit.text() != text) state.SkipWithError("the box does not hold the whole text");
     edit.end(false);
     edit.repaint();
     for (auto _ : state) {
@@ -49,24 +50,31 @@ void TypeIntoAMillionCharacters(benchmark::State& state, QLineEdit& edit)
         SendKey(&edit, Qt::Key_Backspace, Qt::NoModifier, QString());
         edit.repaint();
     }
+    if (edit.text() != text) state.SkipWithError("the box did not take the keys");
     state.SetLabel("one key and its backspace, each drawn");
 }
 
-void BM_TypeIntoAMillionCharacters(benchmark::State& state)
+// Registers `work` as `name`, in a fraction box, and as `name`BareQt, in Qt's
+// own line edit with its length unlimited: the floor Qt itself sets.
+bool InABoxAndOnBareQt(const std::string& name, void (*work)(benchmark::State&, QLineEdit&))
 {
-    TEdit edit;
-    TypeIntoAMillionCharacters(state, edit);
+    benchmark::RegisterBenchmark(name.c_str(), [work](benchmark::State& state) {
+        TEdit edit;
+        work(state, edit);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "BareQt").c_str(), [work](benchmark::State& state) {
+        QLineEdit edit;
+        edit.setMaxLength(std::numeric_limits<int>::max());
+        work(state, edit);
+    })->Unit(benchmark::kMillisecond);
+    return true;
 }
-BENCHMARK(BM_TypeIntoAMillionCharacters)->Unit(benchmark::kMillisecond);
 
-// The floor: Qt's own line edit, its length unlimited.
-void BM_TypeIntoAMillionCharactersBareQt(benchmark::State& state)
-{
-    QLineEdit edit;
-    edit.setMaxLength(std::numeric_limits<int>::max());
-    TypeIntoAMillionCharacters(state, edit);
-}
-BENCHMARK(BM_TypeIntoAMillionCharactersBareQt)->Unit(benchmark::kMillisecond);
+// A key at the end of a million characters.
+const bool kTypeIntoAMillionCharacters =
+    InABoxAndOnBareQt("BM_TypeIntoAMillionCharacters", [](benchmark::State& state, QLineEdit& edit) {
+        TypeAtTheEnd(state, edit, QString(1000000, QLatin1Char(' ')) + QStringLiteral("1/2"));
+    });
 
 // The digits of 5०๐4𝟎𑁪২༩६: Latin, Devanagari, Thai, mathematical bold,
 // Brahmi, Bengali and Tibetan, most of them in a face of their own; nine of
@@ -123,24 +131,10 @@ void BM_PasteNineScriptsBareQt(benchmark::State& state)
 }
 BENCHMARK(BM_PasteNineScriptsBareQt)->Unit(benchmark::kMillisecond);
 
-void BM_RefuseA12MegabytePaste(benchmark::State& state)
-{
-    Application->OnException = [](const std::exception&) {};
-    TEdit edit;
-    edit.show();
-    edit.setText(QStringLiteral("1/2"));
-    QApplication::clipboard()->setText(QString(12 << 20, QLatin1Char(' ')) + QStringLiteral("1/3"));
-    for (auto _ : state) SendKey(&edit, Qt::Key_V, Qt::ControlModifier, QString());
-    if (edit.text() != QStringLiteral("1/2")) state.SkipWithError("the paste was not refused");
-    Application->OnException = nullptr;
-}
-BENCHMARK(BM_RefuseA12MegabytePaste)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-// Pastes refused as too slow to draw, each answered within a fraction of a
-// second where Qt's own line edit would take seconds: a digit and a million
-// combining marks; 200 KB of random bytes, every other one a NUL.
+// Pastes the box refuses, each drawn: 12 MB, past its limit; and texts too
+// slow to draw, each answered within a fraction of a second where Qt's own
+// line edit would take seconds: a digit and a million combining marks;
+// 200 KB of random bytes, every other one a NUL.
 void RefusePaste(benchmark::State& state, const QString& pasted)
 {
     Application->OnException = [](const std::exception&) {};
@@ -155,6 +149,12 @@ void RefusePaste(benchmark::State& state, const QString& pasted)
     if (edit.text() != QStringLiteral("1/2")) state.SkipWithError("the paste was not refused");
     Application->OnException = nullptr;
 }
+
+void BM_RefuseA12MegabytePaste(benchmark::State& state)
+{
+    RefusePaste(state, QString(12 << 20, QLatin1Char(' ')) + QStringLiteral("1/3"));
+}
+BENCHMARK(BM_RefuseA12MegabytePaste)->Unit(benchmark::kMillisecond);
 
 void BM_RefuseAMillionCombiningMarks(benchmark::State& state)
 {
@@ -171,39 +171,14 @@ void BM_RefuseRandomBytesWithNULs(benchmark::State& state)
 }
 BENCHMARK(BM_RefuseRandomBytesWithNULs)->Unit(benchmark::kMillisecond);
 
-// A key and its BackSpace at the end of the slowest text the box takes that
-// is not a fraction: as many characters that no face has as it holds.
-void TypeAfterSlowCharacters(benchmark::State& state, QLineEdit& edit)
-{
-    edit.resize(113, 45);
-    edit.show();
-    edit.setText(QString(TEdit::kMostSlowCharacters, QChar(0x0378)));
-    edit.end(false);
-    edit.repaint();
-    for (auto _ : state) {
-        SendKey(&edit, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
-        edit.repaint();
-        SendKey(&edit, Qt::Key_Backspace, Qt::NoModifier, QString());
-        edit.repaint();
-    }
-    if (edit.text().size() != TEdit::kMostSlowCharacters) state.SkipWithError("the box did not take the keys");
-    state.SetLabel("one key and its backspace, each drawn");
-}
+// A key at the end of the slowest text the box takes that is not a
+// fraction: as many characters that no face has as it holds.
+const bool kTypeAfterTheMostSlowCharacters =
+    InABoxAndOnBareQt("BM_TypeAfterTheMostSlowCharacters", [](benchmark::State& state, QLineEdit& edit) {
+        TypeAtTheEnd(state, edit, QString(TEdit::kMostSlowCharacters, QChar(0x0378)));
+    });
 
-void BM_TypeAfterTheMostSlowCharacters(benchmark::State& state)
-{
-    TEdit edit;
-    TypeAfterSlowCharacters(state, edit);
-}
-BENCHMARK(BM_TypeAfterTheMostSlowCharacters)->Unit(benchmark::kMillisecond);
-
-void BM_TypeAfterTheMostSlowCharactersBareQt(benchmark::State& state)
-{
-    QLineEdit edit;
-    edit.setMaxLength(std::numeric_limits<int>::max());
-    TypeAfterSlowCharacters(state, edit);
-}
-BENCHMARK(BM_TypeAfterTheMostSlowCharactersBareQt)->Unit(benchmark::kMillisecond);
+}  // namespace
 
 int main(int argc, char** argv)
 {

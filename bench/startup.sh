@@ -18,25 +18,12 @@
 # ("before=../before/build/app/fraction-calculator"). COMMAND is started as
 # given, without a search of PATH.
 set -euo pipefail
-if [ -z "${STARTUP_BENCH_BUS:-}" ]; then
-  command -v dbus-run-session >/dev/null ||
-    { echo "startup.sh: dbus-run-session is missing (scripts/setup.sh installs it)" >&2; exit 1; }
-  # The bus's own complaints (it may not raise its file limit) are not the benchmark's.
-  STARTUP_BENCH_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
-fi
-build=${1:-build}
+# shellcheck source-path=SCRIPTDIR source=startup/common.sh
+. "$(dirname "$0")/startup/common.sh"
+start_bench "$@"
 shift $(($# > 0 ? 1 : 0))
 runs=${RUNS:-15}
-probe="$build/bench/startup_probe"
-for f in "$probe" "$build/bench/bare_window" "$build/app/fraction-calculator"; do
-  [ -x "$f" ] || { echo "startup.sh: $f is missing; build with -DFRACTION_BENCHMARKS=ON first" >&2; exit 1; }
-done
-
-# shellcheck source=../scripts/xvfb.sh
-. "$(dirname "$0")/../scripts/xvfb.sh"
-start_xvfb
-scratch=$(mktemp -d)
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+start_display_and_scratch
 
 names=(calculator bare caption)
 commands=("$build/app/fraction-calculator" "$build/bench/bare_window" "$build/bench/bare_window caption")
@@ -44,11 +31,7 @@ if command -v xcalc >/dev/null; then
   names+=(xcalc)
   commands+=("$(command -v xcalc)")
 fi
-for variant in "$@"; do
-  [[ $variant == ?*=?* ]] || { echo "startup.sh: \"$variant\" is not NAME=COMMAND" >&2; exit 1; }
-  names+=("${variant%%=*}")
-  commands+=("${variant#*=}")
-done
+add_variants "$@"
 
 for ((round = 0; round < runs; round++)); do
   for i in "${!names[@]}"; do
@@ -57,7 +40,6 @@ for ((round = 0; round < runs; round++)); do
   done
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column() { awk -v c="$2" '{ print $c }' "$scratch/$1" | median; }
 label() {
   case $1 in

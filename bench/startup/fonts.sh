@@ -22,20 +22,13 @@
 #
 # Each NAME=COMMAND is timed on every set too, as bench/startup.sh does.
 set -euo pipefail
-if [ -z "${STARTUP_BENCH_BUS:-}" ]; then
-  command -v dbus-run-session >/dev/null ||
-    { echo "fonts.sh: dbus-run-session is missing (scripts/setup.sh installs it)" >&2; exit 1; }
-  STARTUP_BENCH_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
-fi
-build=${1:-build}
+# shellcheck source-path=SCRIPTDIR source=common.sh
+. "$(dirname "$0")/common.sh"
+start_bench "$@"
 shift $(($# > 0 ? 1 : 0))
 runs=${RUNS:-9}
 sizes=${SIZES:-30 100 200}
-here=$(cd "$(dirname "$0")" && pwd)
-probe="$build/bench/startup_probe"
-for f in "$probe" "$build/bench/bare_window" "$build/app/fraction-calculator"; do
-  [ -x "$f" ] || { echo "fonts.sh: $f is missing; build with -DFRACTION_BENCHMARKS=ON first" >&2; exit 1; }
-done
+here=$bench_dir
 for tool in fc-list fc-cache; do
   command -v "$tool" >/dev/null || { echo "fonts.sh: $tool is missing (package fontconfig)" >&2; exit 1; }
 done
@@ -44,11 +37,7 @@ if [ "${COUNT:-0}" = 1 ] && ! command -v valgrind >/dev/null; then
   exit 1
 fi
 
-# shellcheck source-path=SCRIPTDIR source=../../scripts/xvfb.sh
-. "$here/../../scripts/xvfb.sh"
-start_xvfb
-scratch=$(mktemp -d)
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+start_display_and_scratch
 
 system_config=${FONTCONFIG_FILE:-/etc/fonts/fonts.conf}
 unset FONTCONFIG_FILE
@@ -103,11 +92,7 @@ done
 
 names=(calculator caption)
 commands=("$build/app/fraction-calculator" "$build/bench/bare_window caption")
-for variant in "$@"; do
-  [[ $variant == ?*=?* ]] || { echo "fonts.sh: \"$variant\" is not NAME=COMMAND" >&2; exit 1; }
-  names+=("${variant%%=*}")
-  commands+=("${variant#*=}")
-done
+add_variants "$@"
 
 for ((round = 0; round < runs; round++)); do
   for s in "${!configs[@]}"; do
@@ -130,7 +115,6 @@ if [ "${COUNT:-0}" = 1 ]; then
   done
 fi
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column() { awk -v c="$3" '{ print $c }' "$scratch/$1.$2" | median; }
 spread() {  # the middle half of the runs, as "low-high"
   awk '{ print $2 }' "$scratch/$1.$2" | sort -n |

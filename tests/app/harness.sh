@@ -6,6 +6,14 @@
 #   at_exit COMMAND...    run at the end of the test (or of the subshell that
 #                         called new_scope), the last given first
 #   keep PID              a process of the test's own, ended at the end
+#   end PID...            ends these processes of the test's own now, and
+#                         leaves them out of the end's clean-up
+#   running PID           succeeds while PID runs (not once it has ended,
+#                         reaped or not)
+#   ended PID             waits until PID, a child of the test, has ended;
+#                         then sets $status to its exit code and leaves it
+#                         out of the end's clean-up. Non-zero if it has not
+#                         ended within the wait
 #   new_scope             in a subshell: its own clean-up, run as it ends,
 #                         leaving the caller's to the caller
 #   poll COMMAND...       runs COMMAND until it succeeds and prints what that
@@ -47,20 +55,45 @@ at_exit() {
   printf -v words '%q ' "$@"
   _at_exit+=("$words")
 }
+running() { kill -0 "$1" 2>/dev/null && [[ $(cat "/proc/$1/stat" 2>/dev/null) != *") Z "* ]]; }
 _end_pid() {
-  kill "$1" 2>/dev/null || return 0
+  local pid left=()
+  for pid in "$@"; do kill "$pid" 2>/dev/null && left+=("$pid"); done
   # Given 5 s, then ended outright: a process that does not end on a plain
   # request holds up no test, and nothing is checked of how it ends.
-  local deadline=$((${EPOCHREALTIME/./} + 5000000))
-  while kill -0 "$1" 2>/dev/null && [ "${EPOCHREALTIME/./}" -lt $deadline ]; do
-    [[ $(cat "/proc/$1/stat" 2>/dev/null) == *") Z "* ]] && break
-    sleep 0.05
+  local deadline=$((${EPOCHREALTIME/./} + 5000000)) still
+  while [ ${#left[@]} -gt 0 ] && [ "${EPOCHREALTIME/./}" -lt $deadline ]; do
+    still=()
+    for pid in "${left[@]}"; do running "$pid" && still+=("$pid"); done
+    left=("${still[@]}")
+    [ ${#left[@]} -eq 0 ] || sleep 0.05
   done
-  kill -KILL "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
+  for pid in "${left[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+  for pid in "$@"; do wait "$pid" 2>/dev/null; done
   return 0
 }
+# Leaves PID out of the end's clean-up: once reaped, its number may go to
+# another process.
+_forget() {
+  local i words
+  printf -v words '%q ' _end_pid "$1"
+  for i in "${!_at_exit[@]}"; do [ "${_at_exit[i]}" != "$words" ] || unset '_at_exit[i]'; done
+  _at_exit=("${_at_exit[@]}")
+}
 keep() { at_exit _end_pid "$1"; }
+end() {
+  local pid
+  for pid in "$@"; do _forget "$pid"; done
+  _end_pid "$@"
+}
+_has_ended() { ! running "$1"; }
+ended() {
+  poll _has_ended "$1" || return 1
+  wait "$1"
+  # shellcheck disable=SC2034 # for the test to read
+  status=$?
+  _forget "$1"
+}
 new_scope() {
   _at_exit=()
   trap _run_at_exit EXIT

@@ -72,9 +72,6 @@ calc=$(window '^Fraction Calculator ~') || fail "the calculator window did not c
 click "$calc" "$exit_x" "$exit_y"                                   # EXIT
 exitbox=$(window '^Confirm Exit$') || fail "the exit box did not appear"
 click "$exitbox" "$yes_x" "$yes_y"                                  # YES
-ended() { ! kill -0 "$app_pid" 2>/dev/null || [[ $(cat "/proc/$app_pid/stat" 2>/dev/null) == *") Z "* ]]; }
-poll ended || fail "the program did not end after YES"
-wait "$app_pid"
-status=$?
+ended "$app_pid" || fail "the program did not end after YES"
 [ "$status" -eq 0 ] || fail "exit code $status after YES"
 pass

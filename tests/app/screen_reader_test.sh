@@ -12,24 +12,23 @@
 # the run starts carries a mark in its environment, by which the clean-up
 # finds the ones the buses started too, and ends each by its PID.
 #
-# Each key waits for what it must make Orca say, up to $SPEECH_TIMEOUT
-# seconds (20); Orca drops what a key said when the next one comes first, so
-# keys are not sent ahead.
+# Each key waits for what it must make Orca say (harness.sh says how long);
+# Orca drops what a key said when the next one comes first, so keys are not
+# sent ahead.
 set -u
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3  # Orca's modules are the system Python's
-for tool in Xvfb xdotool openbox dbus-daemon speech-dispatcher "$python"; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
+# shellcheck source=harness.sh
+. "$here/harness.sh"
+require Xvfb xdotool openbox dbus-daemon speech-dispatcher "$python"
 "$python" -c 'import orca, pyatspi, speechd' 2>/dev/null ||
-  { echo "FAIL: orca, python3-pyatspi or python3-speechd is missing (scripts/setup.sh installs them)"; exit 1; }
-[ -e /usr/lib/speech-dispatcher-modules/sd_generic ] ||
-  { echo "FAIL: speech-dispatcher's generic module is missing"; exit 1; }
-timeout=${SPEECH_TIMEOUT:-20}
+  fail "orca, python3-pyatspi or python3-speechd is missing (scripts/setup.sh installs them)"
+[ -e /usr/lib/speech-dispatcher-modules/sd_generic ] || fail "speech-dispatcher's generic module is missing"
 
-scratch=$(mktemp -d)
+scratch
 mark="FRACTION_SCREEN_READER_RUN=$scratch"
+log=$scratch/orca.log  # Orca's debug log, which the failure report reads too
 export "$mark"
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
 export XDG_CACHE_HOME=$scratch/cache XDG_STATE_HOME=$scratch/state XDG_RUNTIME_DIR=$scratch/runtime
@@ -46,7 +45,6 @@ unset QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_SCALE_FACTOR QT_SCREE
 # shellcheck source=../../scripts/window_manager.sh
 . "$here/../../scripts/window_manager.sh"
 
-xvfb_pid= wm_pid= bus_pid= speechd_pid= orca_pid= app_pid=
 ours() {
   # Processes of this run that are still there, by the mark in their
   # environment: this script and the shell that runs this function aside.
@@ -56,48 +54,30 @@ ours() {
     { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "$mark" && echo "${dir#/proc/}"
   done
 }
-end() {
-  # Ends PID and waits for it, a few seconds at most.
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-  kill -KILL "$pid" 2>/dev/null
+# What the buses started (the accessibility bus and its registry,
+# speech-dispatcher's module) ends with their buses, or here, after every
+# process this script started itself has been ended.
+end_ours() {
+  # shellcheck disable=SC2046 # a PID a word
+  end $(ours)
 }
-cleanup() {
-  end "$app_pid"
-  end "$orca_pid"
-  end "$speechd_pid"
-  end "$bus_pid"
-  [ -n "$wm_pid" ] && stop_window_manager
-  end "$xvfb_pid"
-  # What the buses started (the accessibility bus and its registry,
-  # speech-dispatcher's module): they end with their buses, or here.
-  local left pid
-  for _ in $(seq 30); do left=$(ours); [ -z "$left" ] && break; sleep 0.1; done
-  for pid in $left; do kill "$pid" 2>/dev/null; done
-  sleep 0.5
-  for pid in $(ours); do kill -KILL "$pid" 2>/dev/null; done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+at_exit end_ours
 trap 'exit 1' INT TERM
-fail() {
-  echo "FAIL: $*"
+on_failure() {
   echo "--- what Orca said last:"
   said_since 0 | tail -n 25
   echo "--- the program's output:"
   grep -v keyEventError "$scratch/app.log" 2>/dev/null | tail -n 80
-  exit 1
 }
 
 start_xvfb "$scratch/xvfb.log"
+keep "$xvfb_pid"
+at_exit stop_window_manager
 start_window_manager openbox "$scratch/wm.log" || fail "openbox did not start"
 
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$scratch/bus" >"$scratch/bus.log" 2>&1 &
-bus_pid=$!
-for _ in $(seq 100); do [ -S "$scratch/bus" ] && break; sleep 0.1; done
-[ -S "$scratch/bus" ] || fail "the session bus did not start"
+keep $!
+poll test -S "$scratch/bus" || fail "the session bus did not start"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/bus"
 
 # speech-dispatcher speaks through its generic module, which hands the text
@@ -118,14 +98,13 @@ printf 'default_driver=null\n' >"$HOME/.libao"
 speechd_socket=$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock
 speech-dispatcher --run-single --timeout 0 --communication-method unix_socket --socket-path "$speechd_socket" \
   --config-dir "$XDG_CONFIG_HOME/speech-dispatcher" --log-dir "$scratch" >"$scratch/speechd.log" 2>&1 &
-speechd_pid=$!
-for _ in $(seq 100); do [ -S "$speechd_socket" ] && break; sleep 0.1; done
-[ -S "$speechd_socket" ] || fail "speech-dispatcher did not start: $(tail -n 5 "$scratch/speechd.log")"
+keep $!
+poll test -S "$speechd_socket" || fail "speech-dispatcher did not start: $(tail -n 5 "$scratch/speechd.log")"
 export SPEECHD_ADDRESS="unix_socket:$speechd_socket"
 
-log=$scratch/orca.log
 "$python" "$here/orca_under_test.py" "$log" >"$scratch/orca.out" 2>&1 &
 orca_pid=$!
+keep "$orca_pid"
 
 # What Orca has said after line FROM of its log, an utterance a line. Orca
 # writes each as SPEECH OUTPUT: 'UTTERANCE', then the voice it asks for.
@@ -133,25 +112,32 @@ said_since() {
   tail -n +"$(($1 + 1))" "$log" 2>/dev/null |
     sed -n -e "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)' *{[^{}]*}\$/\1/p;t" -e "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)'\$/\1/p"
 }
+# The first of the texts given that Orca has not said since the last step.
+unsaid() {
+  local said text
+  said=$(said_since "$heard_from")
+  for text in "$@"; do
+    grep -qF -- "$text" <<<"$said" || { printf '%s\n' "$text"; return 0; }
+  done
+  return 1
+}
+# Succeeds once Orca has said each of the texts given since the last step,
+# or has ended ("ended").
+heard() {
+  unsaid "$@" >/dev/null || return 0
+  running "$orca_pid" && return 1
+  echo ended
+}
 # Waits until Orca has said something that contains each of the texts given,
 # since the last step; prints what it said meanwhile.
 heard_from=0
 hear() {
-  local said deadline=$((SECONDS + timeout)) text missing
-  while :; do
-    said=$(said_since "$heard_from")
-    missing=
-    for text in "$@"; do
-      grep -qF -- "$text" <<<"$said" || { missing=$text; break; }
-    done
-    [ -z "$missing" ] && break
-    kill -0 "$orca_pid" 2>/dev/null || fail "Orca ended: $(tail -n 5 "$scratch/orca.out")"
-    [ $SECONDS -lt $deadline ] || fail "Orca did not say \"$missing\" within ${timeout}s; it said: $said"
-    sleep 0.1
-  done
+  local ended
+  ended=$(poll heard "$@") ||
+    fail "Orca did not say \"$(unsaid "$@")\" within ${TEST_WAIT}s; it said: $(said_since "$heard_from")"
+  [ -z "$ended" ] || fail "Orca ended: $(tail -n 5 "$scratch/orca.out")"
   heard_from=$(wc -l <"$log")
-  said=$(said_since "$step_from")
-  printf '%s\n' "$said" | sed 's/^/    /'
+  said_since "$step_from" | sed 's/^/    /'
 }
 # One step: the keys, then what Orca must say for them.
 step_from=0
@@ -183,6 +169,7 @@ echo "Orca is on."
 # and .ci/lsan.supp needs them whole to tell Qt's own leaks.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" "$program" >"$scratch/app.log" 2>&1 &
 app_pid=$!
+keep "$app_pid"
 echo "started the calculator:"
 hear "Fraction Calculator ~ Created by Quenlor Zentherby" "Addition push button"
 
@@ -258,10 +245,6 @@ step Tab "EXIT push button"
 step space "YES push button"
 echo "  Return"
 xdotool key Return
-for _ in $(seq $((timeout * 10))); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "YES did not end the program"
-wait "$app_pid"
-status=$?
-app_pid=
+ended "$app_pid" || fail "YES did not end the program"
 [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 echo "PASS"

@@ -14,31 +14,31 @@ set -u
 program=$1
 silent_bus=$2
 name=fraction-calculator  # the name the program's messages start with
-for tool in Xvfb xdotool dbus-daemon dbus-send; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-# shellcheck source=start_test.sh
-. "$(dirname "$0")/start_test.sh"
+# shellcheck source=harness.sh
+. "$(dirname "$0")/harness.sh"
+require Xvfb xdotool dbus-daemon dbus-send
+scratch
+output=
+on_failure() { echo "output was:"; echo "$output"; }
+passed=0
 
 # shellcheck source=../../scripts/xvfb.sh
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb "$scratch/xvfb.log"
-servers+=("$xvfb_pid")
+keep "$xvfb_pid"
 
 # A bus that answers, and two that never do: one named by its address, one
 # as the "bus" socket of a runtime folder.
 dbus-daemon --session --nofork --address="unix:path=$scratch/answering" >/dev/null 2>&1 &
-servers+=("$!")
+keep $!
 runtime=$scratch/runtime
 mkdir -m 700 "$runtime"
 "$silent_bus" "$scratch/silent" >"$scratch/silent.log" &
-servers+=("$!")
+keep $!
 "$silent_bus" "$runtime/bus" >"$scratch/runtime-bus.log" &
-servers+=("$!")
-for _ in $(seq 200); do
-  [ -S "$scratch/answering" ] && grep -q ready "$scratch/silent.log" && grep -q ready "$scratch/runtime-bus.log" && break
-  sleep 0.05
-done
+keep $!
+buses_ready() { [ -S "$scratch/answering" ] && grep -q ready "$scratch/silent.log" && grep -q ready "$scratch/runtime-bus.log"; }
+poll buses_ready
 [ -S "$scratch/answering" ] || fail "dbus-daemon did not start"
 answering=unix:path=$scratch/answering
 
@@ -48,20 +48,19 @@ answering=unix:path=$scratch/answering
 start() {
   env -i PATH="$PATH" HOME="$HOME" DISPLAY="$DISPLAY" "$@" "$program" >"$scratch/run.log" 2>&1 &
   app_pid=$!
-  local shown=
-  for _ in $(seq 600); do
-    if xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1; then shown=1; break; fi
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.05
-  done
+  keep "$app_pid"
+  local shown
+  shown=$(poll shown_or_ended "$app_pid")
   output=$(cat "$scratch/run.log")
-  [ -n "$shown" ] || fail "$*: the window did not open"
+  [ "$shown" = shown ] || fail "$*: the window did not open"
 }
-stop() {
-  kill "$app_pid" 2>/dev/null
-  wait "$app_pid" 2>/dev/null
-  app_pid=
+# "shown" once the program started as PID shows a window, nothing once it
+# has ended without one.
+shown_or_ended() {
+  xdotool search --onlyvisible --pid "$1" >/dev/null 2>&1 && { echo shown; return 0; }
+  ! running "$1"
 }
+stop() { end "$app_pid"; }
 # The lines the program printed.
 said() { grep "^$name: " <<<"$output"; }
 # How many connections the answering bus has, itself and the one asking included.
@@ -76,8 +75,8 @@ connections() {
 before=$(connections)
 start DBUS_SESSION_BUS_ADDRESS="$answering" XDG_RUNTIME_DIR="$runtime"
 [ -z "$(said)" ] || fail "an answering bus: the program said something"
-for _ in $(seq 100); do [ "$(connections)" -gt "$before" ] && break; sleep 0.05; done
-[ "$(connections)" -gt "$before" ] || fail "an answering bus: the program is not connected to it"
+more_connections() { [ "$(connections)" -gt "$before" ]; }
+poll more_connections || fail "an answering bus: the program is not connected to it"
 stop
 passed=$((passed + 1))
 
@@ -152,4 +151,4 @@ else
   passed=$((passed + 1))
 fi
 
-echo "$passed passed, 0 failed"
+pass "$passed"

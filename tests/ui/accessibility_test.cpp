@@ -64,19 +64,9 @@ class AccessibilityTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        fixture::Initialize();
-        shown_.clear();
-        Application->OnException = [this](const std::exception& e) { shown_.emplace_back(e.what()); };
-        fixture::StartWindows();
-    }
+    void init() { fixture::StartWindowsKeepingErrors(shown_); }
 
-    void cleanup()
-    {
-        Application->Reset();
-        Application->OnException = nullptr;
-    }
+    void cleanup() { fixture::EndWindowsKeepingErrors(); }
 
     void everyClickIsTold_data()
     {

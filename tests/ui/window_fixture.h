@@ -8,6 +8,10 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <exception>
+#include <string>
+#include <vector>
+
 #include "tests/offscreen_noise.h"
 #include "ui/AboutMe.h"
 #include "ui/ExitForm.h"
@@ -29,6 +33,24 @@ inline void Initialize()
 
 // The three windows, made as the program makes them.
 inline void StartWindows() { CreateFractionCalculatorForms(); }
+
+// For one test: the application prepared and the three windows started, the
+// errors it would have shown in a box kept in `shown` instead (emptied first).
+inline void StartWindowsKeepingErrors(std::vector<std::string>& shown)
+{
+    Initialize();
+    shown.clear();
+    Application->OnException = [&shown](const std::exception& e) { shown.emplace_back(e.what()); };
+    StartWindows();
+}
+
+// Ends what StartWindowsKeepingErrors began: the windows gone, errors shown
+// in a box again.
+inline void EndWindowsKeepingErrors()
+{
+    Application->Reset();
+    Application->OnException = nullptr;
+}
 
 inline QList<TForm*> Forms() { return {FractionForm.data(), AboutAuthor.data(), ExitBox.data()}; }
 

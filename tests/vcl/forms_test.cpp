@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStyle>
@@ -18,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/context_menu_paste.h"
 #include "tests/offscreen_noise.h"
 #include "vcl/controls.h"
 #include "vcl/programtext.h"
@@ -315,16 +314,8 @@ private slots:
         } else if (road == "Shift+Insert") {
             QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
         } else if (road == "context menu") {
-            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
-            QApplication::sendEvent(edit, &menuEvent);
-            QMenu* menu = nullptr;
-            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
-            QAction* pasteAction = nullptr;
-            for (QAction* action : menu->actions())
-                if (action->text().startsWith(QLatin1String("&Paste"))) pasteAction = action;
-            QVERIFY(pasteAction != nullptr);
-            pasteAction->trigger();
-            menu->close();
+            PasteFromContextMenu(edit);
+            if (QTest::currentTestFailed()) return;
         } else if (road == "insert") {
             edit->insert(text);
         } else {

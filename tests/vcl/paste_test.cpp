@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QtTest>
 
@@ -14,10 +12,12 @@
 #include <sys/select.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/context_menu_paste.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
 
@@ -89,6 +89,8 @@ class PasteTest : public QObject {
     Q_OBJECT
 
     std::vector<std::string> shown_;
+    std::unique_ptr<QWidget> window_;
+    TEdit* edit_ = nullptr;
 
 private slots:
     void init()
@@ -96,9 +98,20 @@ private slots:
         Application->Initialize();
         shown_.clear();
         Application->OnException = [this](const std::exception& e) { shown_.emplace_back(e.what()); };
+        // A box holding a sum, in a window on screen.
+        window_ = std::make_unique<QWidget>();
+        edit_ = new TEdit(window_.get());
+        edit_->setGeometry(10, 10, 120, 30);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        edit_->setText(QStringLiteral("1/2 + 3/4"));
     }
 
-    void cleanup() { Application->OnException = nullptr; }
+    void cleanup()
+    {
+        window_.reset();
+        Application->OnException = nullptr;
+    }
 
     void pasteWithoutTextKeepsTheBoxAndItsSelection_data()
     {
@@ -115,37 +128,23 @@ private slots:
     {
         QFETCH(bool, refuses);
         QFETCH(QString, road);
-        QWidget window;
-        auto* edit = new TEdit(&window);
-        edit->setGeometry(10, 10, 120, 30);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        edit->setText(QStringLiteral("1/2 + 3/4"));
-        edit->setSelection(6, 3);
-        edit->setFocus();
+        edit_->setSelection(6, 3);
+        edit_->setFocus();
         SilentOwner owner(refuses ? SilentOwner::Answer::Refusal : SilentOwner::Answer::Never);
         // Qt learns of the new owner from the X server.
         QTRY_VERIFY(!QApplication::clipboard()->ownsClipboard());
         QTest::qWait(100);
         if (road == "Ctrl+V") {
-            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(edit_, Qt::Key_V, Qt::ControlModifier);
         } else if (road == "context menu") {
-            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
-            QApplication::sendEvent(edit, &menuEvent);
-            QMenu* menu = nullptr;
-            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
-            QAction* pasteAction = nullptr;
-            for (QAction* action : menu->actions())
-                if (action->text().startsWith(QLatin1String("&Paste"))) pasteAction = action;
-            QVERIFY(pasteAction != nullptr);
-            pasteAction->trigger();
-            menu->close();
+            PasteFromContextMenu(edit_);
+            if (QTest::currentTestFailed()) return;
         } else {
-            QTest::mouseClick(edit, Qt::MiddleButton, Qt::NoModifier, QPoint(60, 15));
+            QTest::mouseClick(edit_, Qt::MiddleButton, Qt::NoModifier, QPoint(60, 15));
         }
-        QCOMPARE(edit->text(), QStringLiteral("1/2 + 3/4"));
-        QCOMPARE(edit->selectedText(), QStringLiteral("3/4"));
-        QCOMPARE(edit->selectionStart(), 6);
+        QCOMPARE(edit_->text(), QStringLiteral("1/2 + 3/4"));
+        QCOMPARE(edit_->selectedText(), QStringLiteral("3/4"));
+        QCOMPARE(edit_->selectionStart(), 6);
         QTest::qWait(0);
         QVERIFY(shown_.empty());
     }
@@ -154,19 +153,13 @@ private slots:
     // was clicked, past the box's own selection.
     void middleClickPastesTheSelectionWhereClicked()
     {
-        QWidget window;
-        auto* edit = new TEdit(&window);
-        edit->setGeometry(10, 10, 120, 30);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        edit->setText(QStringLiteral("1/2 + 3/4"));
         const QPoint at(60, 15);
-        const int position = edit->cursorPositionAt(at);
-        edit->setSelection(0, 3);
+        const int position = edit_->cursorPositionAt(at);
+        edit_->setSelection(0, 3);
         QApplication::clipboard()->setText(QStringLiteral("5/6"), QClipboard::Selection);
-        QTest::mouseClick(edit, Qt::MiddleButton, Qt::NoModifier, at);
-        QCOMPARE(edit->text(), QStringLiteral("1/2 + 3/4").insert(position, QStringLiteral("5/6")));
-        QCOMPARE(edit->cursorPosition(), position + 3);
+        QTest::mouseClick(edit_, Qt::MiddleButton, Qt::NoModifier, at);
+        QCOMPARE(edit_->text(), QStringLiteral("1/2 + 3/4").insert(position, QStringLiteral("5/6")));
+        QCOMPARE(edit_->cursorPosition(), position + 3);
     }
 };
 
