@@ -171,13 +171,33 @@ bool TFollower::Connect()
 const wl_callback_listener TFollower::globalsListener_ = {
     [](void* data, wl_callback* /*callback*/, uint32_t /*serial*/) { static_cast<TFollower*>(data)->GlobalsKnown(); }};
 
+// Qt's Wayland integration asks the compositor to activate the window
+// that holds the toolkit's focus each time the focus object changes: a
+// request nobody made, named by the serial of the latest input event. The
+// toolkit hears of a new focus window only once a round trip to the
+// compositor is answered, so on a busy machine it asks late, for a window
+// the compositor has since moved the focus away from (to a box just opened
+// by the click that serial names), and a compositor told to act on
+// activation hands the focus back. The integration connects that handler
+// to the application, with the application as its context, at start-up;
+// nothing else does, so it alone is cut off. The program asks for
+// activation itself, only on behalf of a press (BringToFront, stacking.h),
+// and the toolkit's activateWindow still asks directly.
+void StopFocusChangeActivation()
+{
+    QObject::disconnect(qApp, &QGuiApplication::focusObjectChanged, qApp, nullptr);
+}
+
 // Where the compositor offers no activation, nothing is followed.
 void TFollower::GlobalsKnown()
 {
     wl_callback_destroy(globalsSync_);
     globalsSync_ = nullptr;
     globalsKnown_ = true;
-    if (activation_ != nullptr) return;
+    if (activation_ != nullptr) {
+        StopFocusChangeActivation();
+        return;
+    }
     press_ = Press{};
     for (const auto& seat : seats_) DestroySeat(*seat);
     seats_.clear();

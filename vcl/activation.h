@@ -12,6 +12,9 @@
 // of the release that made a click, which is the one Qt asks with. The
 // program therefore follows the presses in its own windows itself, on an
 // event queue of its own, and asks with the serial of the latest press.
+// Qt's own request on each change of the focus object, which may come late
+// and name a window the compositor has since moved the focus from, is cut
+// off where the compositor offers activation.
 //
 // Taking back a maximise that Qt's own frame asks for on a window whose
 // frame offers none (forms.h).
