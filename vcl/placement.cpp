@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
@@ -83,7 +84,7 @@ QScreen* ScreenOf(const QWidget* form)
 // there (north-west gravity) whether Qt knows the frame yet or not. A move
 // of the widget would ask for the client where Qt thinks it goes (static
 // gravity), from a frame Qt may not know yet.
-void MoveFrameTo(QWidget* form, QPoint corner)
+void MoveFrameTo(QWidget* form, QPoint corner, QSize size)
 {
     QWindow* window = form->windowHandle();
     if (window == nullptr || !OnX11()) {
@@ -91,8 +92,10 @@ void MoveFrameTo(QWidget* form, QPoint corner)
         return;
     }
     // Showing the window makes Qt give it the widget's geometry, as a
-    // client's, where that differs from the window's.
-    if (!window->isVisible()) form->setGeometry(QRect(corner, form->size()));
+    // client's, where that differs from the window's. The size is the one
+    // the form keeps in its own pixels: the widget's may be one Qt worked
+    // out at another monitor's ratio while the window passed through it.
+    if (!window->isVisible()) form->setGeometry(QRect(corner, size));
     window->setFramePosition(corner);
 }
 
@@ -284,7 +287,7 @@ void TWindowPlacement::Place(QWidget* form, Form& state)
     state.settled.reset();
     state.seen.reset();
     state.exposed = false;
-    MoveFrameTo(form, state.corner);
+    MoveFrameTo(form, state.corner, state.size);
     state.pending = OnX11();
     if (!state.pending) {
         state.settled = state.seen = placement::NativeFrame(monitor, state.corner, state.size, frame).topLeft();
@@ -293,6 +296,18 @@ void TWindowPlacement::Place(QWidget* form, Form& state)
     if (QWindow* window = form->windowHandle(); window != nullptr && state.window != window) {
         window->installEventFilter(this);
         state.window = window;
+        // Qt learns which monitor a window is on after its geometry, and may
+        // leave the widget at a size worked out at another monitor's ratio
+        // with no resize to follow: looked at once Qt is done with the change.
+        connect(window, &QWindow::screenChanged, this, [this, form = QPointer<QWidget>(form)] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, form] {
+                    if (const auto found = forms_.find(form.data()); form != nullptr && found != forms_.end() && form->isVisible())
+                        KeepSize(form, *found);
+                },
+                Qt::QueuedConnection);
+        });
     }
 }
 
@@ -338,7 +353,7 @@ void TWindowPlacement::Framed(QWidget* form, Form& state)
         const QSize client = real->marginsRemoved(state.frame).size();
         const QSize ownPixels(qRound(client.width() / monitor.ratio), qRound(client.height() / monitor.ratio));
         state.corner = placement::FrameCorner(monitor, *state.offset, ownPixels, state.frame);
-        MoveFrameTo(form, state.corner);
+        MoveFrameTo(form, state.corner, state.size);
         state.settled = placement::NativeFrame(monitor, state.corner, ownPixels, state.frame).topLeft();
     }
     state.seen = state.settled;
@@ -375,6 +390,18 @@ void TWindowPlacement::KeepSize(QWidget* form, Form& state)
     const qreal seen = form->devicePixelRatioF();
     // Qt has yet to learn which monitor the window is on.
     if (!qFuzzyCompare(seen, RealRatio(form, state.frame))) return;
+    // A window mapped on a monitor of another ratio than the one at the
+    // desktop's corner can be seen there for a moment, as the window manager
+    // frames it; Qt's geometry events, worked out at whichever ratio was
+    // current, can then leave the widget at a size its window does not have,
+    // with no resize to follow. The widget is given its window's size, as
+    // Qt's own resize would have; clicks and drawing go by the widget's.
+    if (QWindow* window = form->windowHandle(); window != nullptr && form->size() != window->size()) {
+        QResizeEvent resize(window->size(), form->size());
+        // The widget's Resize brings this back, with the sizes agreeing.
+        QCoreApplication::sendEvent(window, &resize);
+        return;
+    }
     if (qFuzzyCompare(seen, state.ratio)) {
         // A size the person gives a window that can be resized; a pixel is
         // the rounding of a scale of no whole number.
