@@ -7,6 +7,10 @@
 #   ui_centre FILE NAME  "X Y", the middle of that widget, where a click goes
 #   ui_size FILE         "W H" of the layout's form
 #   ui_offset FILE       "X Y" of the form from its monitor's corner (below)
+#   ui_centres NAME=FORM:WIDGET...
+#                        sets NAME_x and NAME_y to the middle of each WIDGET
+#                        of the layout ui/FORM.ui, the click points a test
+#                        uses; fails if a layout lacks one
 ui_rect() {
   awk -v name="$2" '
     /<widget / { inside = index($0, "name=\"" name "\"") > 0; next }
@@ -45,4 +49,15 @@ ui_offset() {
   fi
   [ -n "$x" ] && [ -n "$y" ] || return 1
   echo "$x $y"
+}
+ui_layouts=$(dirname "${BASH_SOURCE[0]}")/../ui
+ui_centres() {
+  local spec name form widget x y
+  for spec in "$@"; do
+    name=${spec%%=*} form=${spec#*=}
+    widget=${form#*:} form=${form%%:*}
+    read -r x y < <(ui_centre "$ui_layouts/$form.ui" "$widget") || return 1
+    printf -v "${name}_x" %s "$x"
+    printf -v "${name}_y" %s "$y"
+  done
 }

@@ -28,18 +28,14 @@ require Xvfb xdotool xrandr xprop xwininfo xmessage
 . "$here/../../scripts/window_manager.sh"
 # shellcheck source=../../scripts/layout.sh
 . "$here/../../scripts/layout.sh"
-ui=$here/../../ui
 {
-  read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) &&
-    read -r picture_x picture_y < <(ui_centre "$ui/prog6.ui" BitBtn1) &&
-    read -r no_x no_y < <(ui_centre "$ui/ExitForm.ui" ExitNO) &&
-    read -r return_x return_y < <(ui_centre "$ui/AboutMe.ui" Return) &&
-    read -r calc_w calc_h < <(ui_size "$ui/prog6.ui") &&
-    read -r box_w box_h < <(ui_size "$ui/ExitForm.ui") &&
-    read -r author_w author_h < <(ui_size "$ui/AboutMe.ui") &&
-    read -r calc_ox calc_oy < <(ui_offset "$ui/prog6.ui") &&
-    read -r box_ox box_oy < <(ui_offset "$ui/ExitForm.ui") &&
-    read -r author_ox author_oy < <(ui_offset "$ui/AboutMe.ui")
+  ui_centres exit=prog6:ExitButton picture=prog6:BitBtn1 no=ExitForm:ExitNO return=AboutMe:Return &&
+    read -r calc_w calc_h < <(ui_size "$ui_layouts/prog6.ui") &&
+    read -r box_w box_h < <(ui_size "$ui_layouts/ExitForm.ui") &&
+    read -r author_w author_h < <(ui_size "$ui_layouts/AboutMe.ui") &&
+    read -r calc_ox calc_oy < <(ui_offset "$ui_layouts/prog6.ui") &&
+    read -r box_ox box_oy < <(ui_offset "$ui_layouts/ExitForm.ui") &&
+    read -r author_ox author_oy < <(ui_offset "$ui_layouts/AboutMe.ui")
 } || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
 
 # The layouts: name, the X screen's size, its monitors (NAME:WxH+X+Y, the

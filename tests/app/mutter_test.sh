@@ -28,12 +28,8 @@ run_with_own_session_bus "$0" "$@"
 . "$here/../../scripts/window_manager.sh"
 # shellcheck source=../../scripts/layout.sh
 . "$here/../../scripts/layout.sh"
-ui=$here/../../ui
-{
-  read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) &&
-    read -r picture_x picture_y < <(ui_centre "$ui/prog6.ui" BitBtn1) &&
-    read -r no_x no_y < <(ui_centre "$ui/ExitForm.ui" ExitNO)
-} || fail "the layouts in ui/ could not be read"
+ui_centres exit=prog6:ExitButton picture=prog6:BitBtn1 no=ExitForm:ExitNO ||
+  fail "the layouts in ui/ could not be read"
 scratch
 on_failure() {
   [ -s "$scratch/app.log" ] && { echo "the program wrote:"; cat "$scratch/app.log"; }

@@ -19,17 +19,9 @@ require Xvfb xdotool xprop
 . "$here/../../scripts/xvfb.sh"
 # shellcheck source=../../scripts/layout.sh
 . "$here/../../scripts/layout.sh"
-ui=$here/../../ui
-{
-  read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) &&
-    read -r picture_x picture_y < <(ui_centre "$ui/prog6.ui" BitBtn1) &&
-    read -r left_x left_y < <(ui_centre "$ui/prog6.ui" LeftBox) &&
-    read -r right_x right_y < <(ui_centre "$ui/prog6.ui" RightBox) &&
-    read -r add_x add_y < <(ui_centre "$ui/prog6.ui" AddButton) &&
-    read -r divide_x divide_y < <(ui_centre "$ui/prog6.ui" DivButton) &&
-    read -r yes_x yes_y < <(ui_centre "$ui/ExitForm.ui" ButtonYES) &&
-    read -r return_x return_y < <(ui_centre "$ui/AboutMe.ui" Return)
-} || { echo "FAIL: the layouts in ui/ could not be read"; exit 1; }
+ui_centres exit=prog6:ExitButton picture=prog6:BitBtn1 left=prog6:LeftBox right=prog6:RightBox \
+  add=prog6:AddButton divide=prog6:DivButton yes=ExitForm:ButtonYES return=AboutMe:Return ||
+  fail "the layouts in ui/ could not be read"
 scratch
 start_xvfb "$scratch/xvfb.log"
 keep "$xvfb_pid"

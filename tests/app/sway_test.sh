@@ -29,11 +29,7 @@ require swaymsg jq grim convert compare
   fail "run this under_sway.sh --scale 1 --scale 2"
 # shellcheck source=../../scripts/layout.sh
 . "$here/../../scripts/layout.sh"
-ui=$here/../../ui
-{
-  read -r exit_x exit_y < <(ui_centre "$ui/prog6.ui" ExitButton) &&
-    read -r no_x no_y < <(ui_centre "$ui/ExitForm.ui" ExitNO)
-} || fail "the layouts in ui/ could not be read"
+ui_centres exit=prog6:ExitButton no=ExitForm:ExitNO || fail "the layouts in ui/ could not be read"
 scratch
 on_failure() {
   echo "sway's windows, bottom to top: $(floating | tr '\n' '|'); focused: $(focused)"
