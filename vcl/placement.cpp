@@ -353,8 +353,19 @@ void TWindowPlacement::Framed(QWidget* form, Form& state)
         const QSize client = real->marginsRemoved(state.frame).size();
         const QSize ownPixels(qRound(client.width() / monitor.ratio), qRound(client.height() / monitor.ratio));
         state.corner = placement::FrameCorner(monitor, *state.offset, ownPixels, state.frame);
-        MoveFrameTo(form, state.corner, state.size);
-        state.settled = placement::NativeFrame(monitor, state.corner, ownPixels, state.frame).topLeft();
+        const QPoint target = placement::NativeFrame(monitor, state.corner, ownPixels, state.frame).topLeft();
+        // A frame that is out along one axis only is moved along that one:
+        // a window manager may keep a window's client inside the free area
+        // whenever a request names its y, and a window taller than the area,
+        // its frame at the area's top, would then be put with its title bar
+        // above the screen when it is only moved sideways.
+        if ((real->x() == target.x()) != (real->y() == target.y())) {
+            const bool sideways = real->x() != target.x();
+            x11::MoveAlong(*id, sideways, sideways ? target.x() : target.y());
+        } else {
+            MoveFrameTo(form, state.corner, state.size);
+        }
+        state.settled = target;
     }
     state.seen = state.settled;
     KeepSize(form, state);

@@ -193,6 +193,15 @@ void Resize(Window window, QSize size)
     xcb_flush(c);
 }
 
+void MoveAlong(Window window, bool sideways, int value)
+{
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return;
+    const auto position = uint32_t(value);
+    xcb_configure_window(c, window, sideways ? XCB_CONFIG_WINDOW_X : XCB_CONFIG_WINDOW_Y, &position);
+    xcb_flush(c);
+}
+
 QRect LeftByDocks(const QRect& area)
 {
     QRect free = area;
@@ -235,6 +244,7 @@ bool NamesFrames() { return false; }
 bool FrameNamed(const void* /*event*/, Window /*window*/) { return false; }
 std::optional<QRect> ClientOnRoot(Window /*window*/) { return std::nullopt; }
 void Resize(Window /*window*/, QSize /*size*/) {}
+void MoveAlong(Window /*window*/, bool /*sideways*/, int /*value*/) {}
 QRect LeftByDocks(const QRect& area) { return area; }
 bool Withdrawn(Window /*window*/) { return true; }
 bool StateChanged(const void* /*event*/, Window /*window*/) { return false; }

@@ -37,6 +37,12 @@ std::optional<QRect> ClientOnRoot(Window window);
 // Asks for `window` to be `size` (the window system's pixels), where it is.
 void Resize(Window window, QSize size);
 
+// Asks for the frame of `window`, which has north-west gravity, to move
+// along one axis alone, to `value` (the window system's pixels): sideways to
+// that x, else to that y. A request that names no y leaves a window manager
+// nothing to keep inside the free area along it.
+void MoveAlong(Window window, bool sideways, int value);
+
 // `area` (the window system's pixels) less the strips the docks of the
 // desktop reserve across it (_NET_WM_STRUT_PARTIAL or _NET_WM_STRUT).
 QRect LeftByDocks(const QRect& area);
