@@ -45,6 +45,8 @@ test_packages=(
   # a real window without a desktop: trying it headless, screenshots, start-up
   # timing (and xcalc to time against, and a session bus as a desktop has)
   xvfb xauth xdotool x11-utils imagemagick libxdamage-dev x11-apps dbus-daemon
+  # the shell tests' window probe clicks through XTEST
+  libxcb-xtest0-dev
   # a desktop of several monitors under a window manager; a Wayland compositor
   # that runs headless
   openbox x11-xserver-utils weston

@@ -1,5 +1,6 @@
-# Sourced after scripts/xvfb.sh by the scripts that need a window manager on
-# their private display:
+# Sourced after tests/app/harness.sh and scripts/xvfb.sh by the tests that
+# need a window manager on their private display, once the harness's probe
+# runs on it (start_probe):
 #
 #   start_window_manager NAME [LOG]   starts NAME (openbox, icewm, fluxbox,
 #                                     xfwm4, mutter, kwin_x11) on $DISPLAY and
@@ -78,54 +79,46 @@ start_window_manager() {
     env HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/.config" "${wm_env[@]}" \
       dbus-daemon --session --nofork --nopidfile --print-address=1 >"$wm_home/bus" 2>>"$log" &
     wm_bus_pid=$!
-    local bus_deadline=$((SECONDS + ${WM_TIMEOUT:-${TEST_WAIT:-60}}))
-    until [ -s "$wm_home/bus" ]; do
-      kill -0 "$wm_bus_pid" 2>/dev/null && [ $SECONDS -lt $bus_deadline ] || return 1
-      sleep 0.05
-    done
-    wm_bus=$(sed -n 1p "$wm_home/bus")
+    TEST_WAIT=${WM_TIMEOUT:-$TEST_WAIT} poll _wm_bus_up || return 1
+    running "$wm_bus_pid" || return 1
+    read -r wm_bus <"$wm_home/bus"
     wm_env+=(DBUS_SESSION_BUS_ADDRESS="$wm_bus")
   fi
   env HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/.config" "${wm_env[@]}" "${command[@]}" >>"$log" 2>&1 &
   wm_pid=$!
 
-  local deadline=$((SECONDS + ${WM_TIMEOUT:-${TEST_WAIT:-60}}))
   # Until it has taken over the root window, a mapped window is not its to frame.
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    kill -0 "$wm_pid" 2>/dev/null && [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.05
-  done
+  TEST_WAIT=${WM_TIMEOUT:-$TEST_WAIT} poll _wm_announced && running "$wm_pid" || return 1
   xmessage -name fraction-wm-probe -title fraction-wm-probe -geometry 40x20+0+0 probe 2>/dev/null &
-  probe_pid=$!
-  local ready=1
-  for ((i = 0; SECONDS < deadline; i++)); do
-    kill -0 "$wm_pid" 2>/dev/null || break
-    probe=$(xdotool search --name '^fraction-wm-probe$' 2>/dev/null | head -n 1)
-    # WM_STATE is set by the window manager alone, when it manages a window.
-    if [ -n "$probe" ] && xprop -id "$probe" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; then
-      ready=0
-      break
-    fi
-    xprop -root -f _FRACTION_WM_WAKE 32c -set _FRACTION_WM_WAKE "$i" 2>/dev/null
-    sleep 0.05
-  done
+  local probe_pid=$! ready=1
+  probe=
+  TEST_WAIT=${WM_TIMEOUT:-$TEST_WAIT} poll _wm_frames_probe && running "$wm_pid" && ready=0
   kill "$probe_pid" 2>/dev/null
   wait "$probe_pid" 2>/dev/null
-  xprop -root -remove _FRACTION_WM_WAKE 2>/dev/null
-  # Gone once the X server has let go of its windows: a window that goes
-  # while another client looks through the windows (xdotool search) makes
-  # that client fail.
-  # The window manager has let go of it (and of its frame) once it no longer
-  # lists it.
-  local hex
-  hex=$(printf '0x%x' "${probe:-0}")
-  while [ $ready -eq 0 ] && { xwininfo -id "$probe" >/dev/null 2>&1 ||
-    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -qw -- "$hex"; }; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.05
-  done
-  return $ready
+  ask delete root _FRACTION_WM_WAKE
+  # The window manager has let go of it (and of its frame) once the X server
+  # has no such window and it no longer lists it.
+  [ $ready -eq 0 ] && TEST_WAIT=${WM_TIMEOUT:-$TEST_WAIT} poll _wm_let_go_of_probe
 }
+_wm_bus_up() { [ -s "$wm_home/bus" ] || ! running "$wm_bus_pid"; }
+# Whether it has taken over the root window, or has ended.
+_wm_announced() { ! running "$wm_pid" || { ask prop root _NET_SUPPORTING_WM_CHECK && [ "$answer" != - ]; }; }
+# Whether it manages the probe window, or has ended. If not, a root property
+# is touched, which is a new event for it.
+_wm_frames_probe() {
+  running "$wm_pid" || return 0
+  [ -n "$probe" ] || { ask find anyname '^fraction-wm-probe$' && probe=${answer%% *}; }
+  # WM_STATE is set by the window manager alone, when it manages a window
+  # (1: the normal state).
+  [ -n "$probe" ] && ask prop "$probe" WM_STATE && [ "${answer%% *}" = 1 ] && return 0
+  _wm_wakes=$((${_wm_wakes:-0} + 1))
+  ask set root _FRACTION_WM_WAKE "$_wm_wakes"
+  return 1
+}
+_wm_let_go_of_probe() {
+  ask client "$probe" && [ "$answer" = - ] && ask prop root _NET_CLIENT_LIST && [[ " $answer " != *" $probe "* ]]
+}
+_wm_gone() { ! running "$1"; }
 
 stop_window_manager() {
   if [ -n "${wm_pid:-}" ]; then
@@ -134,13 +127,10 @@ stop_window_manager() {
     # window) deadlocks it on Xlib's own lock. Its Exit command ends it from
     # its event loop.
     if [ "$wm_name" = fluxbox ] && fluxbox-remote Exit >/dev/null 2>&1; then
-      for _ in $(seq 100); do kill -0 "$wm_pid" 2>/dev/null || break; sleep 0.05; done
+      TEST_WAIT=5 poll _wm_gone "$wm_pid"
     fi
-    kill "$wm_pid" 2>/dev/null
     # Some leave only once their display has gone, or not on a plain request.
-    for _ in $(seq 100); do kill -0 "$wm_pid" 2>/dev/null || break; sleep 0.05; done
-    kill -KILL "$wm_pid" 2>/dev/null
-    wait "$wm_pid" 2>/dev/null
+    _end_pid "$wm_pid"
     wm_pid= wm_name=
   fi
   # Its bus, once what the bus started for it has ended: xfconfd writes
@@ -152,10 +142,7 @@ stop_window_manager() {
     if [ -n "$settings" ]; then
       kill "$settings" 2>/dev/null
       # Not a child of ours: gone, or ended and waiting to be reaped.
-      for _ in $(seq 200); do
-        [ -e "/proc/$settings" ] && [[ $(cat "/proc/$settings/stat" 2>/dev/null) != *") Z "* ]] || break
-        sleep 0.05
-      done
+      TEST_WAIT=10 poll _wm_gone "$settings"
     fi
     kill "$wm_bus_pid" 2>/dev/null
     wait "$wm_bus_pid" 2>/dev/null

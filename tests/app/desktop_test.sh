@@ -21,7 +21,7 @@ shift 3
 here=$(dirname "$0")
 # shellcheck source=harness.sh
 . "$here/harness.sh"
-require Xvfb xdotool xrandr xprop xwininfo xmessage
+require Xvfb xrandr xprop xmessage
 # shellcheck source=../../scripts/xvfb.sh
 . "$here/../../scripts/xvfb.sh"
 # shellcheck source=../../scripts/window_manager.sh
@@ -76,60 +76,75 @@ fail() {
   exit 1
 }
 
-# A window's frame as "X Y W H": its client's place and size on the root
-# window, widened by the frame extents the window manager gives it; then
-# the client's size, "W H".
-frame_and_client() {
-  local x y w h l r t b
-  read -r x y w h < <(client "$1") || return 1
-  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //; s/,//gp')
-  [ -n "$b" ] || return 1
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) $w $h"
-}
-frame() { frame_and_client "$1" | cut -d' ' -f1-4; }
-# A window's client area on the root window, as "X Y W H".
+# The checks below run in the test's shell and ask the probe (no program
+# is started for a check): each sets variables rather than printing.
+#
+# A window's client area on the root window: sets cx cy cw ch, and cstate
+# (viewable, unviewable or unmapped); non-zero if there is no such window.
 client() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { if (h != "") print x, y, w, h; else exit 1 }'
+  ask client "$1" && [ "$answer" != - ] && read -r cx cy cw ch cstate <<<"$answer"
 }
-client_size() { local x y w h; read -r x y w h < <(client "$1") && echo "${w}x$h"; }
+# A window's frame: sets fx fy fw fh, its client's place and size on the root
+# window widened by the frame extents the window manager gives it (and cx
+# cy cw ch as client does).
+frame() {
+  local l r t b
+  client "$1" && ask prop "$1" _NET_FRAME_EXTENTS && [ "$answer" != - ] &&
+    read -r l r t b <<<"$answer" && [ -n "$b" ] || return 1
+  fx=$((cx - l)) fy=$((cy - t)) fw=$((cw + l + r)) fh=$((ch + t + b))
+}
+# The same, as text for a message.
+frame_text() { frame "$1" && echo "$fx $fy $fw $fh"; }
+client_size() { client "$1" && echo "${cw}x$ch"; }
 
-# Monitor N's free area, as "X Y W H": the monitor less the strips the docks
-# reserve where they cross it.
+# Monitor N's free area: sets ax ay aw ah, the monitor less the strips the
+# docks reserve where they cross it.
 free_area() {
-  local x y w h dock dx dy dw dh edge
-  read -r x y w h <<<"${monitor_rects[$1]}"
+  local dock dx dy dw dh edge
+  read -r ax ay aw ah <<<"${monitor_rects[$1]}"
   for dock in "${docks[@]}"; do
     IFS=, read -r dx dy dw dh edge <<<"$dock"
-    [ $((dx < x + w && dx + dw > x && dy < y + h && dy + dh > y)) -eq 1 ] || continue
+    [ $((dx < ax + aw && dx + dw > ax && dy < ay + ah && dy + dh > ay)) -eq 1 ] || continue
     case $edge in
-      top) [ $((dy + dh)) -gt "$y" ] && { h=$((h - (dy + dh - y))); y=$((dy + dh)); } ;;
-      bottom) [ "$dy" -lt $((y + h)) ] && h=$((dy - y)) ;;
-      left) [ $((dx + dw)) -gt "$x" ] && { w=$((w - (dx + dw - x))); x=$((dx + dw)); } ;;
-      right) [ "$dx" -lt $((x + w)) ] && w=$((dx - x)) ;;
+      top) [ $((dy + dh)) -gt "$ay" ] && { ah=$((ah - (dy + dh - ay))); ay=$((dy + dh)); } ;;
+      bottom) [ "$dy" -lt $((ay + ah)) ] && ah=$((dy - ay)) ;;
+      left) [ $((dx + dw)) -gt "$ax" ] && { aw=$((aw - (dx + dw - ax))); ax=$((dx + dw)); } ;;
+      right) [ "$dx" -lt $((ax + aw)) ] && aw=$((dx - ax)) ;;
     esac
   done
-  echo "$x $y $w $h"
 }
 # Where a frame of W x H whose corner is meant for X Y lies once kept inside
 # the area AX AY AW AH: whole where it fits, from the area's edge where not.
+# Sets ex ey.
 inside() {
   local x=$1 y=$2 w=$3 h=$4 ax=$5 ay=$6 aw=$7 ah=$8
-  if [ "$w" -gt "$aw" ]; then x=$ax; else x=$((x < ax ? ax : x > ax + aw - w ? ax + aw - w : x)); fi
-  if [ "$h" -gt "$ah" ]; then y=$ay; else y=$((y < ay ? ay : y > ay + ah - h ? ay + ah - h : y)); fi
-  echo "$x $y"
+  if [ "$w" -gt "$aw" ]; then ex=$ax; else ex=$((x < ax ? ax : x > ax + aw - w ? ax + aw - w : x)); fi
+  if [ "$h" -gt "$ah" ]; then ey=$ay; else ey=$((y < ay ? ay : y > ay + ah - h ? ay + ah - h : y)); fi
 }
-# Logical pixels of the program on monitor N, in the X server's pixels.
-# (Worked out in the shell: the checks run every 50 ms, many side by side.)
-scaled() {
+# V logical pixels of the program on monitor N, in the X server's pixels:
+# sets px.
+to_px() {
   local s=${monitor_scales[$1]} fraction=000
   [[ $s == *.* ]] && fraction=${s#*.}000
-  echo $((($2 * (${s%%.*} * 1000 + 10#${fraction:0:3}) + 500) / 1000))
+  px=$((($2 * (${s%%.*} * 1000 + 10#${fraction:0:3}) + 500) / 1000))
 }
 
 # The one tolerance, under every window manager: a frame's corner is within
 # this many of the X server's pixels of its place.
 tolerance=2
+# Where the frame of a window of W x H (the program's pixels) on monitor N
+# should be, its corner at the offset OX,OY (the program's pixels) from the
+# monitor's corner kept inside its free area: sets ex ey, and ax ay aw ah
+# (the area). Needs fw fh (frame).
+expected_corner() {
+  local n=$1 ox=$2 oy=$3 mx my sx
+  read -r mx my _ <<<"${monitor_rects[$n]}"
+  free_area "$n"
+  to_px "$n" "$ox"
+  sx=$px
+  to_px "$n" "$oy"
+  inside $((mx + sx)) $((my + px)) "$fw" "$fh" "$ax" "$ay" "$aw" "$ah"
+}
 # Whether window ID's frame is at the offset OX,OY (the program's pixels)
 # from the corner of monitor N kept inside its free area, within the
 # tolerance, and whole inside that area along each axis it fits on; and its
@@ -137,13 +152,14 @@ tolerance=2
 # scale 1, within a pixel elsewhere, where the window system's pixel may be
 # one beside the program's).
 at_place() {
-  local id=$1 n=$2 ox=$3 oy=$4 w=$5 h=$6 mx my ax ay aw ah fx fy fw fh ex ey cw ch slack=0
-  read -r mx my _ <<<"${monitor_rects[$n]}"
-  read -r ax ay aw ah < <(free_area "$n")
+  local id=$1 n=$2 ox=$3 oy=$4 w=$5 h=$6 slack=0
   [ "${monitor_scales[$n]}" = 1 ] || slack=1
-  read -r fx fy fw fh cw ch < <(frame_and_client "$id") || return 1
-  near "$cw" "$(scaled "$n" "$w")" "$slack" && near "$ch" "$(scaled "$n" "$h")" "$slack" || return 1
-  read -r ex ey < <(inside $((mx + $(scaled "$n" "$ox")))  $((my + $(scaled "$n" "$oy"))) "$fw" "$fh" "$ax" "$ay" "$aw" "$ah")
+  frame "$id" || return 1
+  to_px "$n" "$w"
+  near "$cw" "$px" "$slack" || return 1
+  to_px "$n" "$h"
+  near "$ch" "$px" "$slack" || return 1
+  expected_corner "$n" "$ox" "$oy"
   near "$fx" "$ex" $tolerance && near "$fy" "$ey" $tolerance || return 1
   { [ "$fw" -gt "$aw" ] || { [ "$fx" -ge "$ax" ] && [ $((fx + fw)) -le $((ax + aw)) ]; }; } &&
     { [ "$fh" -gt "$ah" ] || { [ "$fy" -ge "$ay" ] && [ $((fy + fh)) -le $((ay + ah)) ]; }; }
@@ -152,13 +168,15 @@ near() { [ $(($1 - $2)) -le "$3" ] && [ $(($2 - $1)) -le "$3" ]; }
 # Waits for at_place, and tells what was seen where it does not come.
 placed_at() {
   poll at_place "$@" && return 0
-  local id=$1 n=$2 mx my ax ay aw ah fx fy fw fh
-  read -r mx my _ <<<"${monitor_rects[$n]}"
-  read -r ax ay aw ah < <(free_area "$n")
-  read -r fx fy fw fh < <(frame "$id")
-  echo "  frame at $fx $fy ${fw}x$fh, client $(client_size "$id"); expected frame corner" \
-    "$(inside $((mx + $(scaled "$n" "$3")))  $((my + $(scaled "$n" "$4"))) "${fw:-0}" "${fh:-0}" "$ax" "$ay" "$aw" "$ah" | tr ' ' ,)" \
-    "within $tolerance, client $(scaled "$n" "$5")x$(scaled "$n" "$6") (free area $ax,$ay ${aw}x$ah)"
+  local id=$1 n=$2 sw
+  fx= fy= fw=0 fh=0
+  frame "$id"
+  expected_corner "$n" "$3" "$4"
+  to_px "$n" "$5"
+  sw=$px
+  to_px "$n" "$6"
+  echo "  frame at $fx $fy ${fw}x$fh, client $(client_size "$id"); expected frame corner $ex,$ey" \
+    "within $tolerance, client ${sw}x$px (free area $ax,$ay ${aw}x$ah)"
   # What the window manager made of the window, for a failure seen once only.
   xprop -id "$id" _NET_FRAME_EXTENTS WM_STATE _NET_WM_STATE _MOTIF_WM_HINTS WM_NORMAL_HINTS 2>&1 | sed 's/^/    /'
   [ -s "$run/wm.log" ] && { echo "  $wm wrote:"; tail -n 20 "$run/wm.log" | sed 's/^/    /'; }
@@ -166,35 +184,50 @@ placed_at() {
 }
 # Whether window ID's frame lies mostly on monitor N.
 on_monitor() {
-  local mx my mw mh fx fy fw fh
+  local mx my mw mh
   read -r mx my mw mh <<<"${monitor_rects[$2]}"
-  read -r fx fy fw fh < <(frame "$1") || return 1
+  frame "$1" || return 1
   [ $((fx + fw / 2)) -ge "$mx" ] && [ $((fx + fw / 2)) -lt $((mx + mw)) ] &&
     [ $((fy + fh / 2)) -ge "$my" ] && [ $((fy + fh / 2)) -lt $((my + mh)) ]
 }
 # Whether window ID's client is its layout's size at monitor N's scale, within a pixel.
 size_is() {
-  local w h
-  read -r _ _ w h < <(client "$1") && near "$w" "$(scaled "$2" "$3")" 1 && near "$h" "$(scaled "$2" "$4")" 1
+  client "$1" || return 1
+  to_px "$2" "$3"
+  near "$cw" "$px" 1 || return 1
+  to_px "$2" "$4"
+  near "$ch" "$px" 1
 }
 # A click at X,Y of the program's pixels in window ID on monitor N.
-click_on() { click "$1" "$(scaled "$2" "$3")" "$(scaled "$2" "$4")"; }
+click_on() {
+  local x
+  to_px "$2" "$3"
+  x=$px
+  to_px "$2" "$4"
+  click "$1" "$x" "$px"
+}
 # Whether window ID holds the X input focus, and is the active window where
 # the window manager names one (_NET_ACTIVE_WINDOW).
 focused() {
   local active
-  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] || return 1
-  active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p' | cut -d, -f1)
-  [ -z "$active" ] || [ $((active)) -eq "$1" ]
+  ask focus && [ "$answer" = "$1" ] && ask prop root _NET_ACTIVE_WINDOW || return 1
+  active=${answer%% *}
+  [ "$active" = - ] || [ "$active" -eq "$1" ]
 }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+focus_text() { ask focus && echo "$answer"; }
+viewable() { client "$1" && [ "$cstate" = viewable ]; }
 box_above_author() {
-  local stacking top
-  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
-  top=$(for id in $stacking; do printf '%d\n' "$id"; done | grep -E "^($box|$author)\$" | tail -n 1)
+  local id top=
+  ask prop root _NET_CLIENT_LIST_STACKING || return 1
+  for id in $answer; do
+    if [ "$id" = "$box" ] || [ "$id" = "$author" ]; then top=$id; fi
+  done
   [ "$top" = "$box" ]
 }
-one_box() { [ "$(xdotool search --onlyvisible --name '^Confirm Exit$' | wc -l)" -eq 1 ]; }
+one_box() {
+  local ids
+  ask find name '^Confirm Exit$' && read -r -a ids <<<"$answer" && [ ${#ids[@]} -eq 1 ]
+}
 
 # Opens each window from the calculator on monitor N: the exit box, then the
 # author window, whose Return brings the calculator back where it was.
@@ -205,13 +238,13 @@ open_each() {
   placed_at "$box" "$n" "$box_ox" "$box_oy" "$box_w" "$box_h" || fail "the exit box is not at its offset on monitor $n"
   # A person answers it from the keyboard at once, the first time included.
   poll focused "$box" ||
-    fail "the exit box on monitor $n does not have the focus (it is on $(xdotool getwindowfocus 2>/dev/null))"
+    fail "the exit box on monitor $n does not have the focus (it is on $(focus_text))"
   # The person clicks the calculator, then EXIT again: the same box comes back with the focus.
   click_on "$calc" "$n" 20 20
   poll focused "$calc" || fail "a click on the calculator did not give it the focus"
   click_on "$calc" "$n" "$exit_x" "$exit_y"                                       # EXIT
   poll focused "$box" ||
-    fail "EXIT clicked again did not give the open exit box the focus (it is on $(xdotool getwindowfocus 2>/dev/null))"
+    fail "EXIT clicked again did not give the open exit box the focus (it is on $(focus_text))"
   one_box || fail "EXIT clicked again opened another exit box"
   click_on "$calc" "$n" "$picture_x" "$picture_y"                                 # the picture button
   author=$(window 'secret screen of the Author') || fail "the author window did not appear on monitor $n"
@@ -225,13 +258,13 @@ open_each() {
   click_on "$author" "$n" "$return_x" "$return_y"                                 # Return
   gone 'secret screen of the Author' || fail "Return did not close the author window"
   calc=$(window '^Fraction Calculator ~') || fail "the calculator did not come back"
-  poll on_monitor "$calc" "$n" || fail "the calculator came back off monitor $n: $(frame "$calc")"
+  poll on_monitor "$calc" "$n" || fail "the calculator came back off monitor $n: $(frame_text "$calc")"
 }
 
 # One layout, on a display, window manager and docks of its own: in a
 # subshell of its own, which a failure ends.
 run_layout() {
-  local size monitors scale dock_list pointer entry name geometry n=0 primary=0 start output=$first_output
+  local size monitors scale dock_list pointer entry name geometry edge n=0 primary=0 start output=$first_output
   new_scope
   run=$scratch/$layout
   mkdir "$run"
@@ -246,6 +279,7 @@ run_layout() {
 
   start_xvfb "$run/xvfb.log" "$size"
   keep "$xvfb_pid"
+  start_probe
   for entry in "${monitors[@]}"; do
     name=${entry%%:*} geometry=${entry#*:}
     [[ $name == \** ]] && primary=$n
@@ -288,12 +322,13 @@ run_layout() {
       start_panel "$entry"
       entry=$(poll panel_window) || fail "tint2 showed no panel: $(tail -n 5 "$run/tint2.log")"
       # Where it is: the strip along its edge that it reserves.
-      read -r x y w h < <(client "$entry")
-      docks[i]="$x,$y,$w,$h,$(cut -d: -f2 <<<"${docks[i]}")"
+      client "$entry" || fail "the tint2 panel went"
+      IFS=: read -r _ edge _ <<<"${docks[i]}"
+      docks[i]="$cx,$cy,$cw,$ch,$edge"
     else
       "$dock_program" ${entry//,/ } >"$run/dock.out" 2>&1 &
       keep $!
-      entry=$(poll grep -m 1 '^0x' "$run/dock.out") || fail "the dock did not appear"
+      entry=$(poll dock_window) || fail "the dock did not appear"
     fi
     dock_ids+=("$entry")
   done
@@ -305,7 +340,7 @@ run_layout() {
   # The person works on the monitor the pointer is on.
   local sx sy sw sh
   read -r sx sy sw sh <<<"${monitor_rects[$start]}"
-  xdotool mousemove $((sx + sw / 2)) $((sy + sh / 2))
+  ask pointer $((sx + sw / 2)) $((sy + sh / 2))
   env "${env[@]}" "$program" >"$run/app.log" 2>&1 &
   keep $!
   calc=$(window '^Fraction Calculator ~') || fail "the calculator window did not appear"
@@ -319,7 +354,7 @@ run_layout() {
   local other=$(((start + 1) % 2)) mx my
   for n in "$other" "$start"; do
     read -r mx my _ <<<"${monitor_rects[$n]}"
-    xdotool windowmove "$calc" $((mx + 40)) $((my + 120)) 2>/dev/null
+    ask move "$calc" $((mx + 40)) $((my + 120))
     poll on_monitor "$calc" "$n" || fail "the calculator could not be moved onto monitor $n"
     poll size_is "$calc" "$n" "$calc_w" "$calc_h" ||
       fail "the calculator on monitor $n is $(client_size "$calc"), not its layout at scale ${monitor_scales[$n]}"
@@ -327,7 +362,12 @@ run_layout() {
   done
   exit 0
 }
-listed() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "$(printf '0x%x' "$1")"; }
+listed() { ask prop root _NET_CLIENT_LIST && [[ " $answer " == *" $(($1)) "* ]]; }
+# The dock's window (tests/app/dock.cpp prints it once mapped).
+dock_window() {
+  local line=
+  read -r line <"$run/dock.out" && [[ $line == 0x* ]] && echo "$line"
+}
 # Debian's tint2 as a desktop runs it, with a home of its own: a panel of
 # SIZE pixels along EDGE of the first monitor, reserving the strip it
 # covers, with the taskbar alone in it.
@@ -344,8 +384,9 @@ start_panel() {
 }
 panel_window() {
   local id
-  id=$(xdotool search --classname '^tint2$' 2>/dev/null | head -n 1) && [ -n "$id" ] &&
-    xprop -id "$id" _NET_WM_STRUT_PARTIAL 2>/dev/null | grep -q '= ' && viewable "$id" && echo "$id"
+  ask find class '^tint2$' && [ -n "$answer" ] || return 1
+  id=${answer%% *}
+  ask prop "$id" _NET_WM_STRUT_PARTIAL && [ "$answer" != - ] && [ -n "$answer" ] && viewable "$id" && echo "$id"
 }
 
 # Every layout at once, each on its own display.

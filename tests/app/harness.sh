@@ -18,21 +18,32 @@
 #                         leaving the caller's to the caller
 #   poll COMMAND...       runs COMMAND until it succeeds and prints what that
 #                         run printed; non-zero if it has not within the wait
+#   start_probe           starts the test's probe of its X display
+#                         (tests/app/window_probe.cpp, $WINDOW_PROBE) on
+#                         $DISPLAY, ended at the end
+#   ask REQUEST...        the probe's answer to REQUEST, in $answer; non-zero
+#                         if the probe has gone
 #   window NAME           the id of the first window on screen whose name
 #                         matches the extended regular expression NAME,
-#                         once there is one (X11)
-#   gone NAME             waits until no window on screen matches NAME (X11)
-#   click ID X Y          a click of the first button at X,Y of window ID (X11)
+#                         once there is one (X11, with the probe)
+#   gone NAME             waits until no window on screen matches NAME
+#   click ID X Y          a click of the first button at X,Y of window ID
 #   fail MESSAGE...       prints "FAIL: MESSAGE", then what the test's own
 #                         on_failure function shows where it has one, and
 #                         ends the test (or its subshell) with 1
 #   pass [N]              prints "N passed, 0 failed" (1 unless given)
 #
 # The one rule for waiting: a test waits only for the event it needs, and
-# for that polls every 50 ms until it happens or until $TEST_WAIT seconds
-# of wall time (60 unless set) have gone since the wait began, however long
-# each poll takes on a busy machine. Nothing is waited for by a count of
-# polls or a fixed sleep.
+# for that polls until it happens or until $TEST_WAIT seconds of wall time
+# (60 unless set) have gone since the wait began, however long each poll
+# takes on a busy machine. Nothing is waited for by a count of polls or a
+# fixed sleep. Between two polls it rests 50 ms, or, once the probe runs,
+# until the display changes (within 50 ms): a window that appears is seen
+# at once, and a display that stays as it is costs nothing.
+#
+# A poll starts no program of its own: the command runs in the test's shell
+# (its output kept in a file), the rest is bash's, and questions about the
+# display go to the probe, which answers many in the time one xprop starts.
 # shellcheck shell=bash
 
 TEST_WAIT=${TEST_WAIT:-60}
@@ -55,7 +66,10 @@ at_exit() {
   printf -v words '%q ' "$@"
   _at_exit+=("$words")
 }
-running() { kill -0 "$1" 2>/dev/null && [[ $(cat "/proc/$1/stat" 2>/dev/null) != *") Z "* ]]; }
+running() {
+  local stat=
+  kill -0 "$1" 2>/dev/null && { read -r stat <"/proc/$1/stat"; } 2>/dev/null && [[ $stat != *") Z "* ]]
+}
 _end_pid() {
   local pid left=()
   for pid in "$@"; do kill "$pid" 2>/dev/null && left+=("$pid"); done
@@ -66,7 +80,7 @@ _end_pid() {
     still=()
     for pid in "${left[@]}"; do running "$pid" && still+=("$pid"); done
     left=("${still[@]}")
-    [ ${#left[@]} -eq 0 ] || sleep 0.05
+    [ ${#left[@]} -eq 0 ] || nap
   done
   for pid in "${left[@]}"; do kill -KILL "$pid" 2>/dev/null; done
   for pid in "$@"; do wait "$pid" 2>/dev/null; done
@@ -106,24 +120,47 @@ scratch() {
   at_exit rm -rf "$scratch"
 }
 
+# Where each shell keeps what its poll's command printed, and a pipe that
+# never speaks, for resting on without starting sleep.
+_poll_dir=$(mktemp -d)
+at_exit rm -rf "$_poll_dir"
+mkfifo "$_poll_dir/quiet"
+exec {_quiet}<>"$_poll_dir/quiet"
+nap() {
+  ask wait 50 || read -r -t 0.05 -u "$_quiet"
+  return 0
+}
 poll() {
-  local deadline=$((${EPOCHREALTIME/./} + TEST_WAIT * 1000000)) out
+  # (a file for each shell and depth of calls: a polled command may poll)
+  local deadline=$((${EPOCHREALTIME/./} + TEST_WAIT * 1000000)) out file=$_poll_dir/$BASHPID.${#FUNCNAME[@]}
   while :; do
-    if out=$("$@"); then
+    if "$@" >"$file"; then
+      out=
+      IFS= read -r -d '' out <"$file"
+      while [[ $out == *$'\n' ]]; do out=${out%$'\n'}; done
       [ -z "$out" ] || printf '%s\n' "$out"
       return 0
     fi
     [ "${EPOCHREALTIME/./}" -lt $deadline ] || return 1
-    sleep 0.05
+    nap
   done
 }
 
-_first_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; }
-_no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+start_probe() {
+  [ -x "${WINDOW_PROBE:-}" ] || { echo "FAIL: no window probe (WINDOW_PROBE, which ctest sets)"; exit 1; }
+  coproc _probe { exec "$WINDOW_PROBE"; }
+  keep "$_probe_PID"
+}
+ask() {
+  [ -n "${_probe[1]:-}" ] && printf '%s\n' "$*" >&"${_probe[1]}" && IFS= read -r answer <&"${_probe[0]}"
+}
+
+_first_window() { ask find name "$1" && [ -n "$answer" ] && echo "${answer%% *}"; }
+_no_window() { ask find name "$1" && [ -z "$answer" ]; }
 window() { poll _first_window "$1"; }
 gone() { poll _no_window "$1"; }
 # Events reach the program in the order they are sent, so a click needs no pause.
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+click() { ask click "$1" "$2" "$3" && [ "$answer" = ok ]; }
 
 fail() {
   echo "FAIL: $*"

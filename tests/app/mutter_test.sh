@@ -37,6 +37,7 @@ on_failure() {
 }
 start_xvfb "$scratch/xvfb.log"
 keep "$xvfb_pid"
+start_probe
 
 # Mutter's settings, caches and runtime files stay in the scratch folder,
 # its settings in memory.

@@ -25,6 +25,7 @@ ui_centres exit=prog6:ExitButton picture=prog6:BitBtn1 left=prog6:LeftBox right=
 scratch
 start_xvfb "$scratch/xvfb.log"
 keep "$xvfb_pid"
+start_probe
 
 "$program" >"$scratch/app.log" 2>&1 &
 app_pid=$!

@@ -72,6 +72,7 @@ on_failure() {
 
 start_xvfb "$scratch/xvfb.log"
 keep "$xvfb_pid"
+start_probe
 at_exit stop_window_manager
 start_window_manager openbox "$scratch/wm.log" || fail "openbox did not start"
 

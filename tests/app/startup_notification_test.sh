@@ -13,7 +13,7 @@ listener=$3
 here=$(dirname "$0")
 # shellcheck source=harness.sh
 . "$here/harness.sh"
-require Xvfb xdotool
+require Xvfb
 grep -qx 'StartupNotify=true' "$desktop_entry" || fail "the desktop entry lacks StartupNotify=true"
 # shellcheck source=../../scripts/xvfb.sh
 . "$here/../../scripts/xvfb.sh"
@@ -24,6 +24,7 @@ scratch
 on_failure() { [ -f "$scratch/seen" ] && { echo "seen:"; cat "$scratch/seen"; }; }
 start_xvfb "$scratch/xvfb.log"
 keep "$xvfb_pid"
+start_probe
 # Waits for a line matching the pattern among what was seen.
 seen() { poll grep -q "$1" "$scratch/seen"; }
 

@@ -1,0 +1,450 @@
+// The shell tests' eyes and hands on $DISPLAY: one connection that answers
+// questions about the windows, clicks, and waits for the display to change,
+// so that a check costs a line on a pipe rather than a program started.
+// One request a line on standard input, one answer a line on standard output:
+//
+//   find name REGEX     the viewable windows whose name (_NET_WM_NAME, or
+//                       WM_NAME) matches the extended regular expression
+//   find anyname REGEX  the same, mapped or not
+//   find class REGEX    the windows, mapped or not, whose WM_CLASS instance
+//                       name matches
+//                       (each: their ids in decimal, in the order of the
+//                       window tree, a level at a time; an empty line if none)
+//   client ID           "X Y W H STATE": the corner of window ID's area on
+//                       the root window, its size, and viewable, unviewable
+//                       or unmapped; "-" if there is no such window
+//   prop ID NAME        the property NAME of window ID (or of the root window
+//                       for "root"): numbers in decimal, atoms by name,
+//                       text as it is; "-" where it is not set
+//   set root NAME N     sets the root window's property NAME to the
+//                       CARDINAL N; "ok"
+//   delete root NAME    removes it; "ok"
+//                       (what has happened up to either of these, the
+//                       change itself among it, is taken as seen: a poll
+//                       that touches a property to wake another client
+//                       does not wake itself)
+//   focus               the window with the input focus, or the top-level
+//                       window (one with WM_STATE) it lies in, in decimal
+//   pointer X Y         moves the pointer to X,Y of the root window; "ok"
+//   click ID X Y        moves the pointer to X,Y of window ID and clicks the
+//                       first button there, 100 ms after the last click at
+//                       the soonest; "ok", or "-" if there is no such window
+//   move ID X Y         asks for window ID to go to X,Y on the root window,
+//                       as a program moves its own window; "ok"
+//   wait MS             "event" once something has happened to the root
+//                       window or a window found or asked about (mapped,
+//                       moved, made, ended, a property or the focus changed)
+//                       since the last wait, or "time" after MS milliseconds
+//                       of nothing
+//
+// Reading a window's state and then waiting loses no change: a window is
+// watched before it is first read, so a change after the reading leaves an
+// event for the next wait.
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <poll.h>
+#include <regex.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+xcb_connection_t* connection;
+xcb_window_t root;
+std::set<xcb_window_t> watched;
+std::map<std::string, xcb_atom_t> atoms;
+// The least time from one click to the next, as xdotool's clicks had.
+constexpr std::chrono::milliseconds kClickGap{100};
+
+template <typename Reply> struct Free {
+    void operator()(Reply* reply) const { std::free(reply); }
+};
+template <typename Reply> using Owned = std::unique_ptr<Reply, Free<Reply>>;
+
+xcb_atom_t Atom(const std::string& name)
+{
+    const auto known = atoms.find(name);
+    if (known != atoms.end())
+        return known->second;
+    const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr));
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    atoms[name] = atom;
+    return atom;
+}
+
+std::string AtomName(xcb_atom_t atom)
+{
+    const Owned<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr));
+    if (!reply)
+        return std::to_string(atom);
+    return std::string(xcb_get_atom_name_name(reply.get()),
+                       static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
+}
+
+// Asks for the events that tell of a change to WINDOW, once.
+void Watch(xcb_window_t window)
+{
+    if (!watched.insert(window).second)
+        return;
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+                               XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+}
+
+// Takes in the events that have come; true if any did (errors about
+// windows gone are not events).
+bool TakeEvents()
+{
+    bool any = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+        const int type = event->response_type & 0x7f;
+        if (type != 0) {
+            any = true;
+            if (type == XCB_CREATE_NOTIFY)
+                Watch(reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
+            else if (type == XCB_DESTROY_NOTIFY)
+                watched.erase(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
+        }
+        std::free(event);
+    }
+    return any;
+}
+
+std::string Wait(int milliseconds)
+{
+    xcb_flush(connection);
+    if (TakeEvents())
+        return "event";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return "time";
+        pollfd in{xcb_get_file_descriptor(connection), POLLIN, 0};
+        if (poll(&in, 1, static_cast<int>(left)) > 0 && TakeEvents())
+            return "event";
+        if (xcb_connection_has_error(connection))
+            std::exit(1);
+    }
+}
+
+std::string PropertyText(xcb_window_t window, const std::string& name)
+{
+    const Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+        nullptr));
+    if (!reply || reply->type == XCB_ATOM_NONE)
+        return "-";
+    const int length = xcb_get_property_value_length(reply.get());
+    const auto* value = static_cast<const unsigned char*>(xcb_get_property_value(reply.get()));
+    if (reply->format == 8)
+        return std::string(reinterpret_cast<const char*>(value), static_cast<std::size_t>(length));
+    std::ostringstream out;
+    const int count = length / (reply->format / 8);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            out << ' ';
+        if (reply->format == 16) {
+            out << reinterpret_cast<const std::uint16_t*>(value)[i];
+        } else {
+            const std::uint32_t item = reinterpret_cast<const std::uint32_t*>(value)[i];
+            if (reply->type == XCB_ATOM_ATOM)
+                out << AtomName(item);
+            else if (reply->type == XCB_ATOM_INTEGER)
+                out << static_cast<std::int32_t>(item);
+            else
+                out << item;
+        }
+    }
+    return out.str();
+}
+
+std::string Property(xcb_window_t window, const std::string& name)
+{
+    Watch(window);
+    std::string text = PropertyText(window, name);
+    // One line, whatever the text holds.
+    for (char& c : text)
+        if (c == '\n' || c == '\0')
+            c = ' ';
+    return text;
+}
+
+std::string Value(const Owned<xcb_get_property_reply_t>& reply)
+{
+    if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 8)
+        return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+enum class Kind { Name, AnyName, Class };
+
+// The window tree a level at a time, each level's questions sent together.
+std::string Find(Kind kind, const std::string& pattern)
+{
+    regex_t expression;
+    if (regcomp(&expression, pattern.c_str(), REG_EXTENDED | REG_NOSUB) != 0)
+        return "-";
+    std::ostringstream found;
+    bool first = true;
+    std::vector<xcb_window_t> level{root};
+    Watch(root);
+    while (!level.empty()) {
+        std::vector<xcb_query_tree_cookie_t> trees;
+        for (const xcb_window_t window : level)
+            trees.push_back(xcb_query_tree(connection, window));
+        std::vector<xcb_window_t> children;
+        for (const auto& cookie : trees) {
+            const Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, cookie, nullptr));
+            if (!tree)
+                continue;
+            const xcb_window_t* ids = xcb_query_tree_children(tree.get());
+            children.insert(children.end(), ids, ids + xcb_query_tree_children_length(tree.get()));
+        }
+        std::vector<xcb_get_window_attributes_cookie_t> attributes;
+        std::vector<xcb_get_property_cookie_t> names, otherNames;
+        for (const xcb_window_t window : children) {
+            Watch(window);
+            attributes.push_back(xcb_get_window_attributes(connection, window));
+            if (kind == Kind::Class) {
+                names.push_back(xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 1024));
+            } else {
+                names.push_back(
+                    xcb_get_property(connection, 0, window, Atom("_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024));
+                otherNames.push_back(
+                    xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024));
+            }
+        }
+        level.clear();
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const Owned<xcb_get_window_attributes_reply_t> attribute(
+                xcb_get_window_attributes_reply(connection, attributes[i], nullptr));
+            const Owned<xcb_get_property_reply_t> name(xcb_get_property_reply(connection, names[i], nullptr));
+            Owned<xcb_get_property_reply_t> otherName;
+            if (kind != Kind::Class)
+                otherName.reset(xcb_get_property_reply(connection, otherNames[i], nullptr));
+            if (!attribute)
+                continue;
+            const bool viewable = attribute->map_state == XCB_MAP_STATE_VIEWABLE;
+            // Below a window that is not viewable, none is.
+            if (viewable || kind != Kind::Name)
+                level.push_back(children[i]);
+            if (kind == Kind::Name && !viewable)
+                continue;
+            std::string text = Value(name);
+            if (kind == Kind::Class)
+                text = text.substr(0, text.find('\0'));
+            else if (!name || name->type == XCB_ATOM_NONE)
+                text = Value(otherName);
+            if (regexec(&expression, text.c_str(), 0, nullptr, 0) == 0) {
+                found << (first ? "" : " ") << children[i];
+                first = false;
+            }
+        }
+    }
+    regfree(&expression);
+    return found.str();
+}
+
+std::string Client(xcb_window_t window)
+{
+    Watch(window);
+    const auto geometryCookie = xcb_get_geometry(connection, window);
+    const auto attributesCookie = xcb_get_window_attributes(connection, window);
+    const Owned<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
+    const Owned<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
+    if (!geometry || !attributes)
+        return "-";
+    // The corner outside the border, as xwininfo tells it.
+    const auto border = static_cast<std::int16_t>(-geometry->border_width);
+    const Owned<xcb_translate_coordinates_reply_t> corner(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, root, border, border), nullptr));
+    if (!corner)
+        return "-";
+    const char* state = attributes->map_state == XCB_MAP_STATE_VIEWABLE     ? "viewable"
+                        : attributes->map_state == XCB_MAP_STATE_UNVIEWABLE ? "unviewable"
+                                                                            : "unmapped";
+    std::ostringstream out;
+    out << corner->dst_x << ' ' << corner->dst_y << ' ' << geometry->width << ' ' << geometry->height << ' ' << state;
+    return out.str();
+}
+
+bool HasState(xcb_window_t window)
+{
+    const Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, Atom("WM_STATE"), XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+        nullptr));
+    return reply && reply->type != XCB_ATOM_NONE;
+}
+
+xcb_window_t Parent(xcb_window_t window)
+{
+    const Owned<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    return tree ? tree->parent : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+std::string Focus()
+{
+    Watch(root);
+    const Owned<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (!focus)
+        return "0";
+    for (xcb_window_t window = focus->focus; window != XCB_WINDOW_NONE && window != root && window > 1;
+         window = Parent(window)) {
+        Watch(window);
+        if (HasState(window))
+            return std::to_string(window);
+    }
+    return std::to_string(focus->focus);
+}
+
+void Sync()
+{
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+void PointerTo(int x, int y)
+{
+    xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<std::int16_t>(x),
+                        static_cast<std::int16_t>(y), 0);
+}
+
+std::string Click(xcb_window_t window, int x, int y)
+{
+    Watch(window);
+    const Owned<xcb_translate_coordinates_reply_t> point(xcb_translate_coordinates_reply(
+        connection,
+        xcb_translate_coordinates(connection, window, root, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)),
+        nullptr));
+    if (!point)
+        return "-";
+    // No sooner than a person's next click: icewm, given one 3 ms after the
+    // click that moved the focus, took it as nobody's.
+    static auto last = std::chrono::steady_clock::now() - kClickGap;
+    const auto due = last + kClickGap;
+    for (auto now = std::chrono::steady_clock::now(); now < due; now = std::chrono::steady_clock::now())
+        poll(nullptr, 0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count()));
+    PointerTo(point->dst_x, point->dst_y);
+    xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+    xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+    Sync();
+    last = std::chrono::steady_clock::now();
+    return "ok";
+}
+
+xcb_window_t WindowArgument(std::istream& in)
+{
+    std::string word;
+    in >> word;
+    if (word == "root")
+        return root;
+    return static_cast<xcb_window_t>(std::strtoul(word.c_str(), nullptr, 0));
+}
+
+std::string Answer(const std::string& line)
+{
+    std::istringstream in(line);
+    std::string request;
+    in >> request;
+    if (request == "find") {
+        std::string kind, pattern;
+        in >> kind;
+        std::getline(in >> std::ws, pattern);
+        if (kind == "name")
+            return Find(Kind::Name, pattern);
+        if (kind == "anyname")
+            return Find(Kind::AnyName, pattern);
+        if (kind == "class")
+            return Find(Kind::Class, pattern);
+    } else if (request == "client") {
+        return Client(WindowArgument(in));
+    } else if (request == "prop") {
+        const xcb_window_t window = WindowArgument(in);
+        std::string name;
+        in >> name;
+        return Property(window, name);
+    } else if (request == "set") {
+        const xcb_window_t window = WindowArgument(in);
+        std::string name;
+        std::uint32_t value = 0;
+        in >> name >> value;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom(name), XCB_ATOM_CARDINAL, 32, 1, &value);
+        Sync();
+        TakeEvents();
+        return "ok";
+    } else if (request == "delete") {
+        const xcb_window_t window = WindowArgument(in);
+        std::string name;
+        in >> name;
+        xcb_delete_property(connection, window, Atom(name));
+        Sync();
+        TakeEvents();
+        return "ok";
+    } else if (request == "focus") {
+        return Focus();
+    } else if (request == "pointer") {
+        int x = 0, y = 0;
+        in >> x >> y;
+        PointerTo(x, y);
+        Sync();
+        return "ok";
+    } else if (request == "click") {
+        const xcb_window_t window = WindowArgument(in);
+        int x = 0, y = 0;
+        in >> x >> y;
+        return Click(window, x, y);
+    } else if (request == "move") {
+        const xcb_window_t window = WindowArgument(in);
+        std::int32_t place[2] = {0, 0};
+        in >> place[0] >> place[1];
+        xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+        Sync();
+        return "ok";
+    } else if (request == "wait") {
+        int milliseconds = 0;
+        in >> milliseconds;
+        return Wait(milliseconds);
+    }
+    return "? " + line;
+}
+
+}  // namespace
+
+int main()
+{
+    connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "window_probe: cannot open the display\n");
+        return 1;
+    }
+    root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    Watch(root);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const std::string answer = Answer(line);
+        if (xcb_connection_has_error(connection)) {
+            std::fprintf(stderr, "window_probe: the display has gone\n");
+            return 1;
+        }
+        std::cout << answer << '\n' << std::flush;
+    }
+    return 0;
+}
