@@ -48,10 +48,14 @@ unset QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_SCALE_FACTOR QT_SCREE
 ours() {
   # Processes of this run that are still there, by the mark in their
   # environment: this script and the shell that runs this function aside.
-  local dir
+  local dir variables variable
   for dir in /proc/[0-9]*; do
     [ "${dir#/proc/}" = "$$" ] || [ "${dir#/proc/}" = "$BASHPID" ] && continue
-    { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "$mark" && echo "${dir#/proc/}"
+    variables=()
+    { mapfile -t -d '' variables <"$dir/environ"; } 2>/dev/null
+    for variable in "${variables[@]}"; do
+      [ "$variable" != "$mark" ] || { echo "${dir#/proc/}"; break; }
+    done
   done
 }
 # What the buses started (the accessibility bus and its registry,
@@ -103,22 +107,59 @@ keep $!
 poll test -S "$speechd_socket" || fail "speech-dispatcher did not start: $(tail -n 5 "$scratch/speechd.log")"
 export SPEECHD_ADDRESS="unix_socket:$speechd_socket"
 
+# Read from here as Orca writes it (Orca empties it as it starts).
+: >"$log"
+exec {log_fd}<"$log"
 "$python" "$here/orca_under_test.py" "$log" >"$scratch/orca.out" 2>&1 &
 orca_pid=$!
 keep "$orca_pid"
 
-# What Orca has said after line FROM of its log, an utterance a line. Orca
-# writes each as SPEECH OUTPUT: 'UTTERANCE', then the voice it asks for.
+# What Orca has said, read from its log as it grows (in this shell, without
+# a program started for each look): utterances[i], said on line
+# utterance_lines[i] of the log. Orca writes each as
+# SPEECH OUTPUT: 'UTTERANCE', then the voice it asks for.
+utterances=() utterance_lines=() log_lines=0 log_rest=
+catch_up() {
+  local line said=
+  while IFS= read -r line <&"$log_fd"; do
+    line=$log_rest$line log_rest=
+    log_lines=$((log_lines + 1))
+    [[ $line == *" - SPEECH OUTPUT: '"* ]] || continue
+    if [[ $line =~ ^[0-9:.]*\ -\ SPEECH\ OUTPUT:\ \'(.*)\'\ *\{[^{}]*\}$ ]]; then
+      said=${BASH_REMATCH[1]}
+    elif [[ $line =~ ^[0-9:.]*\ -\ SPEECH\ OUTPUT:\ \'(.*)\'$ ]]; then
+      said=${BASH_REMATCH[1]}
+    else
+      continue
+    fi
+    utterances+=("$said")
+    utterance_lines+=("$log_lines")
+  done
+  # A line Orca is still writing waits for its end.
+  log_rest+=$line
+}
+# What Orca has said after line FROM of its log, an utterance a line.
 said_since() {
-  tail -n +"$(($1 + 1))" "$log" 2>/dev/null |
-    sed -n -e "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)' *{[^{}]*}\$/\1/p;t" -e "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)'\$/\1/p"
+  local i
+  catch_up
+  for i in "${!utterances[@]}"; do
+    [ "${utterance_lines[i]}" -le "$1" ] || printf '%s\n' "${utterances[i]}"
+  done
+}
+# Whether Orca has said something containing TEXT after line FROM.
+said_after() {
+  local i
+  for ((i = ${#utterances[@]} - 1; i >= 0 && utterance_lines[i] > $1; i--)); do
+    [[ ${utterances[i]} == *"$2"* ]] && return 0
+  done
+  return 1
 }
 # The first of the texts given that Orca has not said since the last step.
 unsaid() {
-  local said text
-  said=$(said_since "$heard_from")
+  local text
+  catch_up
   for text in "$@"; do
-    grep -qF -- "$text" <<<"$said" || { printf '%s\n' "$text"; return 0; }
+    said_after "$heard_from" "$text" || { printf '%s\n' "$text"; return 0; }
   done
   return 1
 }
@@ -137,7 +178,8 @@ hear() {
   ended=$(poll heard "$@") ||
     fail "Orca did not say \"$(unsaid "$@")\" within ${TEST_WAIT}s; it said: $(said_since "$heard_from")"
   [ -z "$ended" ] || fail "Orca ended: $(tail -n 5 "$scratch/orca.out")"
-  heard_from=$(wc -l <"$log")
+  catch_up
+  heard_from=$log_lines
   said_since "$step_from" | sed 's/^/    /'
 }
 # One step: the keys, then what Orca must say for them.
@@ -146,7 +188,8 @@ step() {
   local keys=$1
   shift
   echo "  $keys"
-  step_from=$(wc -l <"$log")
+  catch_up
+  step_from=$log_lines
   heard_from=$step_from
   # shellcheck disable=SC2086 # one key a word
   xdotool key $keys
@@ -159,7 +202,8 @@ type_text() {
 }
 # Orca says nothing that has `text` in it during the step just taken.
 not_said() {
-  said_since "$step_from" | grep -qF -- "$1" && fail "Orca said \"$1\" where it should not have"
+  catch_up
+  said_after "$step_from" "$1" && fail "Orca said \"$1\" where it should not have"
   return 0
 }
 
