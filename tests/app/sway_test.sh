@@ -40,22 +40,32 @@ tree() { swaymsg -t get_tree -r; }
 # The floating windows of the outputs' workspaces, bottom to top, by title.
 floating() { tree | jq -r '.. | objects | select(.type == "workspace" and .name != "__i3_scratch") | .floating_nodes[].name'; }
 focused() { tree | jq -r '.. | objects | select(.focused == true) | .name'; }
-# Sway's account of the first window whose title matches.
-window() {
-  tree | jq -r --arg title "$1" '.. | objects | select(.type == "floating_con" and (.name | test($title)))' | jq -rs '.[0] // empty'
+# FORMAT (jq's) of sway's account of the first window whose title matches
+# (one look at sway's tree, one jq).
+of_window() {
+  tree | jq -r --arg title "$1" "first(.. | objects | select(.type == \"floating_con\" and (.name | test(\$title)))) | $2"
 }
 # Where the client area of the window whose title matches starts, as "X Y".
-content() { window "$1" | jq -r '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"'; }
+content() { of_window "$1" '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"'; }
 # Its size in sway's pixels, as sway gives it room and as the window's
 # surface says it is: "W H W H".
-size() { window "$1" | jq -r '"\(.window_rect.width) \(.window_rect.height) \(.geometry.width) \(.geometry.height)"'; }
+size() { of_window "$1" '"\(.window_rect.width) \(.window_rect.height) \(.geometry.width) \(.geometry.height)"'; }
 # The output the window whose title matches is on.
 output_of() {
   tree | jq -r --arg title "$1" '.nodes[] | select(any(.. | objects; .type == "floating_con" and (.name | test($title)))) | .name'
 }
 # Waits until the window whose title matches is the top floating window and
 # has the focus.
-in_front() { floating | tail -n 1 | grep -Eq "$1" && focused | grep -Eq "$1"; }
+# (one look at sway's tree: the top floating window's title, then the
+# focused ones')
+in_front() {
+  local top focus=() state
+  state=$(tree | jq -r '([.. | objects | select(.type == "workspace" and .name != "__i3_scratch") | .floating_nodes[].name] | last // ""), (.. | objects | select(.focused == true) | .name)')
+  { IFS= read -r top; mapfile -t focus; } <<<"$state"
+  [[ $top =~ $1 ]] || return 1
+  for state in "${focus[@]}"; do [[ $state =~ $1 ]] && return 0; done
+  return 1
+}
 until_in_front() { poll in_front "$1"; }
 click() {
   read -r x y < <(content "$1")
