@@ -7,4 +7,4 @@ bash scripts/setup.sh
 # The options are given each time, as a build folder made by scripts/run.sh
 # has the tests off, and was hardened only if dpkg-buildflags was there then.
 bash scripts/build.sh -DBUILD_TESTING=ON -DFRACTION_DEBIAN_BUILD_FLAGS=ON -DFRACTION_WERROR=ON -DFRACTION_BENCHMARKS=ON
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --parallel "$((2 * $(nproc)))"

@@ -401,13 +401,15 @@ done
 passed=0 failed=0
 for i in "${!chosen[@]}"; do
   layout=${chosen[i]}
-  if wait "${pids[i]}"; then
+  wait "${pids[i]}"
+  code=$?
+  if [ $code -eq 0 ]; then
     passed=$((passed + 1))
     echo "ok: $wm, $layout"
   else
     failed=$((failed + 1))
     cat "$scratch/$layout.out"
-    grep -q '^FAIL' "$scratch/$layout.out" || echo "FAIL: $wm, $layout ended before its end"
+    grep -q '^FAIL' "$scratch/$layout.out" || echo "FAIL: $wm, $layout ended before its end (exit code $code)"
   fi
 done
 echo "$passed passed, $failed failed"

@@ -152,7 +152,9 @@ start_probe() {
   keep "$_probe_PID"
 }
 ask() {
-  [ -n "${_probe[1]:-}" ] && printf '%s\n' "$*" >&"${_probe[1]}" && IFS= read -r answer <&"${_probe[0]}"
+  [ -n "${_probe[1]:-}" ] && printf '%s\n' "$*" >&"${_probe[1]}" && IFS= read -r answer <&"${_probe[0]}" && return 0
+  [ -z "${_probe_PID:-}" ] || running "$_probe_PID" || echo "the window probe has ended" >&2
+  return 1
 }
 
 _first_window() { ask find name "$1" && [ -n "$answer" ] && echo "${answer%% *}"; }
