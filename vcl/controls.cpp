@@ -187,17 +187,20 @@ bool TEdit::RefusesAsSlow(const QString& text)
     const TextCost cost = cost_.Count(text, font());
     const bool tooManyMarks = cost.longestMarkRun > kMostMarksInARow;
     if (!tooManyMarks && cost.slowCharacters <= kMostSlowCharacters) return false;
-    // Whatever it costs, a fraction is taken.
-    if (CanBeFraction(text)) return false;
-    if (tooManyMarks)
+    // A text that can be a fraction (it holds no marks) has more room.
+    const bool fraction = CanBeFraction(text);
+    if (fraction && cost.slowCharacters <= kMostSlowFractionCharacters) return false;
+    const std::string slow = "would hold " + GroupedCount(static_cast<unsigned long long>(cost.slowCharacters)) +
+                             " characters that are slow to draw (characters its face lacks, and changes of script "
+                             "or direction); a box holds at most ";
+    if (fraction)
+        Report(slow + GroupedCount(kMostSlowFractionCharacters) + " of them even in a fraction, so it keeps what it held.");
+    else if (tooManyMarks)
         Report("would hold " + GroupedCount(static_cast<unsigned long long>(cost.longestMarkRun)) +
                " combining marks in a row, which take too long to draw; a box holds at most " +
                GroupedCount(kMostMarksInARow) + " in a row, so it keeps what it held.");
     else
-        Report("would hold " + GroupedCount(static_cast<unsigned long long>(cost.slowCharacters)) +
-               " characters that are slow to draw (characters its face lacks, and changes of script or "
-               "direction); a box holds at most " +
-               GroupedCount(kMostSlowCharacters) + ", so it keeps what it held.");
+        Report(slow + GroupedCount(kMostSlowCharacters) + ", so it keeps what it held.");
     return true;
 }
 
