@@ -19,6 +19,7 @@
 
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
+#include "vcl/pastetext.h"
 #include "vcl/programtext.h"
 #include "vcl/textcost.h"
 #include "arith/errors.h"
@@ -333,18 +334,20 @@ int TEdit::FittedPixels(const QFont& font, int room)
 void TEdit::PasteChecked(QClipboard::Mode mode, std::optional<QPoint> at)
 {
     if (isReadOnly()) return;
-    const QString pasted = QGuiApplication::clipboard()->text(mode);
-    // A clipboard whose owner sent no text (it refused, or Qt gave up
-    // waiting for it) pastes nothing, and takes nothing away.
-    if (pasted.isEmpty()) return;
-    // X11's selection goes where it was clicked.
-    if (at) setCursorPosition(cursorPositionAt(*at));
-    // Known too long before it is put in: refused without being inserted.
-    if (const qsizetype length = text().size() - selectedText().size() + pasted.size(); length > kMaxLength) {
-        ReportTooLong(length);
-        return;
-    }
-    insert(pasted);
+    // The window answers while the text's owner sends it.
+    pastetext::Read(mode, this, [this, at](const QString& pasted) {
+        // A clipboard whose owner sent no text (it refused, or did not
+        // answer) pastes nothing, and takes nothing away.
+        if (pasted.isEmpty() || isReadOnly()) return;
+        // X11's selection goes where it was clicked.
+        if (at) setCursorPosition(cursorPositionAt(*at));
+        // Known too long before it is put in: refused without being inserted.
+        if (const qsizetype length = text().size() - selectedText().size() + pasted.size(); length > kMaxLength) {
+            ReportTooLong(length);
+            return;
+        }
+        insert(pasted);
+    });
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)

@@ -140,8 +140,9 @@ private:
     int caretWhenLeft_ = -1;
 
     // Pastes from `mode` (the clipboard, or X11's selection) if the text
-    // fits, at the character at `at` where given; a clipboard that gives no
-    // text leaves the box and its selection as they were.
+    // fits, at the character at `at` where given, once the text has come
+    // (see pastetext.h); a clipboard that gives no text leaves the box and
+    // its selection as they were.
     void PasteChecked(QClipboard::Mode mode, std::optional<QPoint> at = std::nullopt);
     bool PastesSelection(const QMouseEvent* event) const;
     // Shows, once the current event is over, the error "<caption> the box
