@@ -192,8 +192,8 @@ bool TEdit::RefusesAsSlow(const QString& text)
     const bool fraction = CanBeFraction(text);
     if (fraction && cost.slowCharacters <= kMostSlowFractionCharacters) return false;
     const std::string slow = "would hold " + GroupedCount(static_cast<unsigned long long>(cost.slowCharacters)) +
-                             " characters that are slow to draw (characters its face lacks, and changes of script "
-                             "or direction); a box holds at most ";
+                             " characters that are slow to draw (characters its face lacks, combining marks, and "
+                             "changes of script or direction); a box holds at most ";
     if (fraction)
         Report(slow + GroupedCount(kMostSlowFractionCharacters) + " of them even in a fraction, so it keeps what it held.");
     else if (tooManyMarks)

@@ -72,7 +72,7 @@ protected:
 // text. Nothing is ever cut. So is a text that would take Qt too long to lay
 // out (see textcost.h): one with more than kMostMarksInARow combining marks
 // in a row, or more than kMostSlowCharacters characters the box's face
-// lacks and changes of script or direction. A text that is, or is on its way
+// lacks, combining marks and changes of script or direction. A text that is, or is on its way
 // to being, a fraction may hold up to kMostSlowFractionCharacters of those,
 // about a fifth of a second a key in a real window with the slowest of them
 // (tag characters, which no face has), far beyond any fraction a person
