@@ -5,7 +5,8 @@
 // fast); pastes of short texts of nine scripts into a box that fits its text
 // to its width, beside the same bare QLineEdit; pastes the box refuses: 12 MB,
 // and texts that Qt would take seconds to lay out; and a key typed into a
-// box that holds as many characters slow to draw as it takes. Runs on Qt's offscreen platform, or on the one
+// box that holds as many characters slow to draw as it takes, and as a
+// fraction may hold. Runs on Qt's offscreen platform, or on the one
 // QT_QPA_PLATFORM names (xcb on a private Xvfb for a real window).
 
 #include <benchmark/benchmark.h>
@@ -176,6 +177,15 @@ BENCHMARK(BM_RefuseRandomBytesWithNULs)->Unit(benchmark::kMillisecond);
 const bool kTypeAfterTheMostSlowCharacters =
     InABoxAndOnBareQt("BM_TypeAfterTheMostSlowCharacters", [](benchmark::State& state, QLineEdit& edit) {
         TypeAtTheEnd(state, edit, QString(TEdit::kMostSlowCharacters, QChar(0x0378)));
+    });
+
+// A key at the end of the slowest fraction the box takes: as many tag
+// characters, which no face has, as a fraction may hold, before 1/2.
+const bool kTypeAfterTheMostSlowFractionCharacters =
+    InABoxAndOnBareQt("BM_TypeAfterTheMostSlowFractionCharacters", [](benchmark::State& state, QLineEdit& edit) {
+        const char32_t tag = 0xE0030;
+        TypeAtTheEnd(state, edit,
+                     QString::fromUcs4(&tag, 1).repeated(TEdit::kMostSlowFractionCharacters) + QStringLiteral("1/2"));
     });
 
 }  // namespace

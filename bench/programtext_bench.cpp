@@ -1,7 +1,8 @@
 // Turning a box's text into the text the program reads: an ordinary one, and
 // pastes of a megabyte, plain ASCII, full of characters that normalisation
 // changes, and with a right-to-left mark, whose order is read from the
-// layout. Runs on Qt's offscreen platform.
+// layout; and the slowest fractions a box takes. Runs on Qt's offscreen
+// platform.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,14 @@ BENCHMARK_CAPTURE(BM_ToProgramText, megabyte_blanks_right_to_left_mark, kMegabyt
     ->Unit(benchmark::kMillisecond);
 const QString kOrdinaryRightToLeft = QStringLiteral("\u200F\u06F1/\u200F\u06F2");
 BENCHMARK_CAPTURE(BM_ToProgramText, persian_with_marks, kOrdinaryRightToLeft);
+// The slowest fractions a box takes, as many characters its face lacks as
+// a fraction may hold: Arabic-Indic zeros, whose order is read from the
+// layout, and tag characters, which no face has.
+const QString kMostSlowRightToLeft = QString(32768, QChar(0x0660)) + QStringLiteral("\u0661/\u0662");
+BENCHMARK_CAPTURE(BM_ToProgramText, most_slow_fraction_right_to_left, kMostSlowRightToLeft)
+    ->Unit(benchmark::kMillisecond);
+const QString kMostSlowTags = QString::fromUcs4(U"\U000E0030").repeated(32768) + QStringLiteral("1/2");
+BENCHMARK_CAPTURE(BM_ToProgramText, most_slow_fraction_tags, kMostSlowTags)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

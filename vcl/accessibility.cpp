@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QValidator>
 #include <QWidget>
 
 #include <algorithm>
@@ -299,11 +300,12 @@ private:
     {
         auto* edit = static_cast<TEdit*>(Edit());
         if (edit->isReadOnly()) return;
-        if (text.size() > TEdit::kMaxLength) {
-            edit->ReportTooLong(text.size());
-            return;
-        }
-        edit->setText(text);
+        // Past the box's own limits a write is refused, as a paste is, by
+        // the box's validator, which also says why.
+        QString written = text;
+        int position = 0;
+        if (edit->validator()->validate(written, position) != QValidator::Acceptable) return;
+        edit->setText(written);
     }
 };
 

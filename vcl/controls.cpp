@@ -19,6 +19,7 @@
 
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
+#include "vcl/pastetext.h"
 #include "vcl/programtext.h"
 #include "vcl/textcost.h"
 #include "arith/errors.h"
@@ -187,17 +188,20 @@ bool TEdit::RefusesAsSlow(const QString& text)
     const TextCost cost = cost_.Count(text, font());
     const bool tooManyMarks = cost.longestMarkRun > kMostMarksInARow;
     if (!tooManyMarks && cost.slowCharacters <= kMostSlowCharacters) return false;
-    // Whatever it costs, a fraction is taken.
-    if (CanBeFraction(text)) return false;
-    if (tooManyMarks)
+    // A text that can be a fraction (it holds no marks) has more room.
+    const bool fraction = CanBeFraction(text);
+    if (fraction && cost.slowCharacters <= kMostSlowFractionCharacters) return false;
+    const std::string slow = "would hold " + GroupedCount(static_cast<unsigned long long>(cost.slowCharacters)) +
+                             " characters that are slow to draw (characters its face lacks, combining marks, and "
+                             "changes of script or direction); a box holds at most ";
+    if (fraction)
+        Report(slow + GroupedCount(kMostSlowFractionCharacters) + " of them even in a fraction, so it keeps what it held.");
+    else if (tooManyMarks)
         Report("would hold " + GroupedCount(static_cast<unsigned long long>(cost.longestMarkRun)) +
                " combining marks in a row, which take too long to draw; a box holds at most " +
                GroupedCount(kMostMarksInARow) + " in a row, so it keeps what it held.");
     else
-        Report("would hold " + GroupedCount(static_cast<unsigned long long>(cost.slowCharacters)) +
-               " characters that are slow to draw (characters its face lacks, and changes of script or "
-               "direction); a box holds at most " +
-               GroupedCount(kMostSlowCharacters) + ", so it keeps what it held.");
+        Report(slow + GroupedCount(kMostSlowCharacters) + ", so it keeps what it held.");
     return true;
 }
 
@@ -330,18 +334,20 @@ int TEdit::FittedPixels(const QFont& font, int room)
 void TEdit::PasteChecked(QClipboard::Mode mode, std::optional<QPoint> at)
 {
     if (isReadOnly()) return;
-    const QString pasted = QGuiApplication::clipboard()->text(mode);
-    // A clipboard whose owner sent no text (it refused, or Qt gave up
-    // waiting for it) pastes nothing, and takes nothing away.
-    if (pasted.isEmpty()) return;
-    // X11's selection goes where it was clicked.
-    if (at) setCursorPosition(cursorPositionAt(*at));
-    // Known too long before it is put in: refused without being inserted.
-    if (const qsizetype length = text().size() - selectedText().size() + pasted.size(); length > kMaxLength) {
-        ReportTooLong(length);
-        return;
-    }
-    insert(pasted);
+    // The window answers while the text's owner sends it.
+    pastetext::Read(mode, this, [this, at](const QString& pasted) {
+        // A clipboard whose owner sent no text (it refused, or did not
+        // answer) pastes nothing, and takes nothing away.
+        if (pasted.isEmpty() || isReadOnly()) return;
+        // X11's selection goes where it was clicked.
+        if (at) setCursorPosition(cursorPositionAt(*at));
+        // Known too long before it is put in: refused without being inserted.
+        if (const qsizetype length = text().size() - selectedText().size() + pasted.size(); length > kMaxLength) {
+            ReportTooLong(length);
+            return;
+        }
+        insert(pasted);
+    });
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)

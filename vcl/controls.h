@@ -72,9 +72,11 @@ protected:
 // text. Nothing is ever cut. So is a text that would take Qt too long to lay
 // out (see textcost.h): one with more than kMostMarksInARow combining marks
 // in a row, or more than kMostSlowCharacters characters the box's face
-// lacks and changes of script or direction; but never a text that is, or is
-// on its way to being, a fraction. Text() is what the program reads: see
-// ToProgramText.
+// lacks, combining marks and changes of script or direction. A text that is, or is on its way
+// to being, a fraction may hold up to kMostSlowFractionCharacters of those,
+// about a fifth of a second a key in a real window with the slowest of them
+// (tag characters, which no face has), far beyond any fraction a person
+// writes. Text() is what the program reads: see ToProgramText.
 //
 // A box whose layout says
 //   FitText      true
@@ -96,6 +98,7 @@ public:
     static constexpr int kSmallestPixels = 10;
     static constexpr qsizetype kMostMarksInARow = 30;
     static constexpr qsizetype kMostSlowCharacters = 8192;
+    static constexpr qsizetype kMostSlowFractionCharacters = 4 * kMostSlowCharacters;
 
     explicit TEdit(QWidget* parent = nullptr);
 
@@ -137,8 +140,9 @@ private:
     int caretWhenLeft_ = -1;
 
     // Pastes from `mode` (the clipboard, or X11's selection) if the text
-    // fits, at the character at `at` where given; a clipboard that gives no
-    // text leaves the box and its selection as they were.
+    // fits, at the character at `at` where given, once the text has come
+    // (see pastetext.h); a clipboard that gives no text leaves the box and
+    // its selection as they were.
     void PasteChecked(QClipboard::Mode mode, std::optional<QPoint> at = std::nullopt);
     bool PastesSelection(const QMouseEvent* event) const;
     // Shows, once the current event is over, the error "<caption> the box

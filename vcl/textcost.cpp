@@ -83,9 +83,11 @@ TextCost TextCostCounter::Count(const QString& text, const QFont& font)
             if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') follows(QChar::Script_Latin, 1);
             continue;
         }
-        marks = QChar::isMark(c) ? marks + 1 : 0;
+        const bool mark = QChar::isMark(c);
+        marks = mark ? marks + 1 : 0;
         cost.longestMarkRun = std::max(cost.longestMarkRun, marks);
-        if (!FaceHas(c)) ++cost.slowCharacters;
+        // Every mark makes Qt shape a cluster, however short its run.
+        if (mark || !FaceHas(c)) ++cost.slowCharacters;
         follows(QChar::script(c), StrongDirection(c));
     }
     return cost;

@@ -7,9 +7,10 @@
 // the box's own face costs about half a microsecond; a character it lacks
 // makes Qt search the other installed faces for it, up to 25 microseconds
 // each where none has it; every change of script or direction starts a run
-// of its own, a few microseconds each; and a run of combining marks costs
-// more than in proportion to its length (a million after one digit: ten
-// seconds and more).
+// of its own, a few microseconds each; every combining mark makes Qt shape
+// a cluster, up to 5 microseconds where it follows a sign or a blank; and a
+// run of marks costs more than in proportion to its length
+// (a million after one digit: ten seconds and more).
 
 #include <QFont>
 #include <QHash>
@@ -22,7 +23,8 @@
 struct TextCost {
     // The longest run of combining marks in a row.
     qsizetype longestMarkRun = 0;
-    // Characters the face lacks, and changes of script or direction.
+    // Characters the face lacks, combining marks, and changes of script or
+    // direction.
     qsizetype slowCharacters = 0;
 };
 

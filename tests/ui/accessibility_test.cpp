@@ -246,11 +246,33 @@ private slots:
         QVERIFY(shown_.empty());
     }
 
-    void tooLongFromAScreenReaderIsRefused()
+    // What a paste may not bring into a box, a screen reader may not write
+    // into it either, by inserting or by setting the whole value.
+    void refusedFromAScreenReaderAsFromAPaste_data()
     {
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("written");
+        const QString tooLong(TEdit::kMaxLength, QLatin1Char('0'));
+        const QString marks = QStringLiteral("1") + QString(TEdit::kMostMarksInARow + 1, QChar(0x0301));
+        const QString slow(TEdit::kMostSlowCharacters + 1, QChar(0x0378));
+        QTest::newRow("too long, inserted") << false << tooLong;
+        QTest::newRow("too long, as the value") << true << tooLong + QLatin1Char('1');
+        QTest::newRow("a run of marks, inserted") << false << marks;
+        QTest::newRow("slow to draw, as the value") << true << slow;
+    }
+
+    void refusedFromAScreenReaderAsFromAPaste()
+    {
+        QFETCH(bool, whole);
+        QFETCH(QString, written);
+
         TEdit* edit = Box("LeftBox");
         edit->setText("1/2");
-        Accessible(edit)->editableTextInterface()->insertText(3, QString(TEdit::kMaxLength, QLatin1Char('0')));
+        QAccessibleInterface* accessible = Accessible(edit);
+        if (whole)
+            accessible->setText(QAccessible::Value, written);
+        else
+            accessible->editableTextInterface()->insertText(3, written);
         QTRY_COMPARE(shown_.size(), std::size_t{1});
         QCOMPARE(edit->text(), QStringLiteral("1/2"));
     }

@@ -339,7 +339,7 @@ private slots:
 
     // A text that would take Qt too long to lay out is refused whole, as a
     // text too long is, and the box keeps its text; a text that is, or is
-    // on its way to being, a fraction is taken whatever it costs.
+    // on its way to being, a fraction has four times the room.
     void editRefusesATextTooSlowToDraw_data()
     {
         QTest::addColumn<QString>("text");
@@ -358,6 +358,8 @@ private slots:
         QTest::newRow("8,192 unassigned characters") << times(unassigned, 8192) << "";
         QTest::newRow("8,193 unassigned characters")
             << times(unassigned, 8193) << "would hold 8,193 characters that are slow to draw";
+        QTest::newRow("8,193 marks, each after a letter")
+            << times(u"a\u0301"_qs, 8193) << "would hold 8,193 characters that are slow to draw";
         QTest::newRow("random bytes, every other one a NUL")
             << QString::fromLatin1(noise) << "characters that are slow to draw";
         QTest::newRow("10,000 changes of direction")
@@ -371,6 +373,13 @@ private slots:
             << times(u"\u3000\f"_qs, 10000) + u"-1 /\u00A0"_qs + times(u"\u2003"_qs, 10000) + u"2"_qs << "";
         QTest::newRow("format characters") << times(u"\u200B"_qs + QString::fromUcs4(&tag, 1), 9000) + u"1/2"_qs << "";
         QTest::newRow("on its way to a fraction") << times(u"\uFF10"_qs, 20000) + u"1/"_qs << "";
+        QTest::newRow("a fraction of more than the most slow characters")
+            << times(u"\uFF10"_qs, TEdit::kMostSlowFractionCharacters) + u"\uFF11\uFF0F\uFF12"_qs
+            << "would hold 32,771 characters that are slow to draw (characters its face lacks, combining marks, "
+               "and changes of script or direction); a box holds at most 32,768 of them even in a fraction";
+        QTest::newRow("tag characters past the most in a fraction")
+            << times(QString::fromUcs4(&tag, 1), TEdit::kMostSlowFractionCharacters + 1) + u"1/2"_qs
+            << "32,768 of them even in a fraction";
     }
 
     void editRefusesATextTooSlowToDraw()
