@@ -12,12 +12,15 @@
 # window keeps its layout whole at that monitor's scale (its controls are
 # clicked at their places there).
 #
-#   desktop_test.sh PROGRAM DOCK WINDOW_MANAGER [LAYOUT...]
+#   desktop_test.sh PROGRAM DOCK SHOWN WINDOW_MANAGER [LAYOUT...]
+#
+# (DOCK and SHOWN are tests/app/dock.cpp and tests/app/shown.cpp, built.)
 set -u
 program=$1
 dock_program=$2
-wm=$3
-shift 3
+shown_program=$3
+wm=$4
+shift 4
 here=$(dirname "$0")
 # shellcheck source=harness.sh
 . "$here/harness.sh"
@@ -177,8 +180,16 @@ size_is() {
   local w h
   read -r _ _ w h < <(client "$1") && near "$w" "$(scaled "$2" "$3")" 1 && near "$h" "$(scaled "$2" "$4")" 1
 }
-# A click at X,Y of the program's pixels in window ID on monitor N.
-click_on() { click "$1" "$(scaled "$2" "$3")" "$(scaled "$2" "$4")"; }
+# A click at X,Y of the program's pixels in window ID on monitor N, once the
+# screen shows the window there as it drew it: mutter zooms a window in as
+# it maps it, and drops a click on a window without the focus that lands
+# beside the picture while it is smaller.
+click_on() {
+  local x y
+  x=$(scaled "$2" "$3") y=$(scaled "$2" "$4")
+  poll "$shown_program" "$1" "$x" "$y" || echo "  (window $1 was not shown whole at $x,$y)"
+  click "$1" "$x" "$y"
+}
 # Whether window ID holds the X input focus, and is the active window where
 # the window manager names one (_NET_ACTIVE_WINDOW).
 focused() {
