@@ -97,11 +97,20 @@ client() {
 }
 client_size() { local x y w h; read -r x y w h < <(client "$1") && echo "${w}x$h"; }
 
-# Monitor N's free area, as "X Y W H": the monitor less the strips the docks
-# reserve where they cross it.
+# Monitor N's free area, as "X Y W H": the monitor, inside the window
+# manager's work area of the current desktop where that crosses it, less the
+# strips the docks reserve where they cross it.
 free_area() {
-  local x y w h dock dx dy dw dh edge
+  local x y w h dock dx dy dw dh edge wx wy ww wh
   read -r x y w h <<<"${monitor_rects[$1]}"
+  read -r wx wy ww wh < <(xprop -root _NET_CURRENT_DESKTOP _NET_WORKAREA 2>/dev/null | awk -F' = ' '
+    /^_NET_CURRENT_DESKTOP/ { desktop = $2 } /^_NET_WORKAREA/ { n = split($2, v, ", ") }
+    END { i = desktop * 4 < n ? desktop * 4 : 0; if (n >= 4) print v[i + 1], v[i + 2], v[i + 3], v[i + 4] }')
+  if [ -n "$wh" ] && [ $((wx < x + w && wx + ww > x && wy < y + h && wy + wh > y)) -eq 1 ]; then
+    local right=$((x + w < wx + ww ? x + w : wx + ww)) bottom=$((y + h < wy + wh ? y + h : wy + wh))
+    x=$((x > wx ? x : wx)) y=$((y > wy ? y : wy))
+    w=$((right - x)) h=$((bottom - y))
+  fi
   for dock in "${docks[@]}"; do
     IFS=, read -r dx dy dw dh edge <<<"$dock"
     [ $((dx < x + w && dx + dw > x && dy < y + h && dy + dh > y)) -eq 1 ] || continue
