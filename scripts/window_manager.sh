@@ -10,6 +10,9 @@
 #                                     $WM_TIMEOUT seconds ($TEST_WAIT, 60).
 #   stop_window_manager               ends it and removes its files.
 #
+# $WM_SHADER_CACHE, where set, is a folder kept from one start to the next
+# for what the software renderer compiles for a compositing one (mutter).
+#
 # Each runs with a home of its own, made here, so that it reads no settings of
 # the person running the tests and writes none; its own panels and toolbars are
 # off, so that the free area of a monitor is what the test's docks leave.
@@ -52,6 +55,9 @@ start_window_manager() {
       own_bus=1
       mkdir -m 700 "$wm_home/runtime"
       wm_env=(XDG_RUNTIME_DIR="$wm_home/runtime")
+      # It draws through Mesa's software renderer, which compiles its shaders
+      # at each start unless they are in a cache that outlives the home.
+      [ -z "${WM_SHADER_CACHE:-}" ] || wm_env+=(MESA_SHADER_CACHE_DIR="$WM_SHADER_CACHE")
       command=(mutter --x11 --replace --sm-disable) ;;
     kwin_x11)
       # KDE's, on a bus of its own, without compositing (Xvfb has no GL).

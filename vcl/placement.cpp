@@ -150,25 +150,22 @@ qreal RealRatio(const QWidget* form, QMargins frame)
 Monitor TWindowPlacement::MonitorOf(const QScreen* screen)
 {
     Monitor monitor{screen->geometry(), screen->devicePixelRatio(), {}};
+    if (OnX11()) {
+        // Qt's available area is the whole monitor on a desktop of several.
+        // The window manager's work area, one rectangle for the whole
+        // desktop, may be cut by a dock on another monitor, and a window
+        // manager may keep windows inside it; a dock on this monitor's edge
+        // inside the desktop leaves it uncut, so the docks are read too.
+        const QRect native = NativeArea(screen);
+        const QRect free = x11::FreeArea(native);
+        monitor.free = free.isEmpty() ? native : free;
+        return monitor;
+    }
     const QPoint origin = monitor.geometry.topLeft();
-    const qreal ratio = monitor.ratio;
     const QRect available = screen->availableGeometry();
-    const QRect native = NativeArea(screen);
-    const auto scaled = [&](int value, int from) { return from + qRound((value - from) * ratio); };
-    const QRect availableNative(QPoint(scaled(available.left(), origin.x()), scaled(available.top(), origin.y())),
-                                QPoint(scaled(available.right() + 1, origin.x()) - 1,
-                                       scaled(available.bottom() + 1, origin.y()) - 1));
-    monitor.free = availableNative;
-    if (!OnX11()) return monitor;
-    // On a desktop of one monitor, Qt's available area is the window
-    // manager's _NET_WORKAREA. That is one rectangle for the whole desktop,
-    // so on several monitors Qt gives either the whole monitor or that
-    // rectangle cut to it, docks of other monitors included: what the docks
-    // reserve is read from the docks themselves.
-    QRect free = x11::LeftByDocks(native);
-    const bool several = screen->virtualSiblings().size() > 1;
-    if (free.isEmpty()) free = several ? native : availableNative;
-    monitor.free = several ? free : availableNative.intersected(free);
+    const auto scaled = [&](int value, int from) { return from + qRound((value - from) * monitor.ratio); };
+    monitor.free = QRect(QPoint(scaled(available.left(), origin.x()), scaled(available.top(), origin.y())),
+                         QPoint(scaled(available.right() + 1, origin.x()) - 1, scaled(available.bottom() + 1, origin.y()) - 1));
     return monitor;
 }
 

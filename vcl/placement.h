@@ -8,8 +8,9 @@
 // form's position, as its layout or its OnCreate gives it, is where its
 // frame (title bar included) has its top-left corner, counted from the
 // monitor's corner, kept inside the monitor's free area (docks and panels
-// left out, on every monitor); a frame larger than that area starts at its
-// top-left corner, so that its title bar and close control can be reached.
+// left out, on every monitor, and inside the window manager's work area);
+// a frame larger than that area starts at its top-left corner, so that its
+// title bar and close control can be reached.
 //
 // The place is worked out once, before the window is mapped, from the frame
 // the window manager says it will give the window (_NET_FRAME_EXTENTS,

@@ -202,9 +202,35 @@ void MoveAlong(Window window, bool sideways, int value)
     xcb_flush(c);
 }
 
-QRect LeftByDocks(const QRect& area)
+namespace {
+
+// The work area of the current desktop, one rectangle for all monitors.
+std::optional<QRect> WorkArea()
+{
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return std::nullopt;
+    const xcb_window_t root = Root(c);
+    const auto desktopCookie = xcb_get_property(c, 0, root, Atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 0, 1);
+    const auto areaCookie = xcb_get_property(c, 0, root, Atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4096);
+    Reply<xcb_get_property_reply_t> desktop{xcb_get_property_reply(c, desktopCookie, nullptr)};
+    Reply<xcb_get_property_reply_t> area{xcb_get_property_reply(c, areaCookie, nullptr)};
+    uint32_t current = 0;
+    if (desktop && desktop->format == 32 && xcb_get_property_value_length(desktop.get()) >= 4)
+        current = *static_cast<const uint32_t*>(xcb_get_property_value(desktop.get()));
+    if (!area || area->format != 32) return std::nullopt;
+    const auto count = uint32_t(xcb_get_property_value_length(area.get()) / 16);
+    if (count == 0) return std::nullopt;
+    // x, y, width, height a desktop
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(area.get())) + 4 * (current < count ? current : 0);
+    return QRect(int(values[0]), int(values[1]), int(values[2]), int(values[3]));
+}
+
+}  // namespace
+
+QRect FreeArea(const QRect& area)
 {
     QRect free = area;
+    if (const auto work = WorkArea(); work && work->intersects(area)) free = work->intersected(area);
     for (const Reserved& reserved : ReservedStrips()) {
         if (!reserved.strip.intersects(area)) continue;
         switch (reserved.edge) {
@@ -245,7 +271,7 @@ bool FrameNamed(const void* /*event*/, Window /*window*/) { return false; }
 std::optional<QRect> ClientOnRoot(Window /*window*/) { return std::nullopt; }
 void Resize(Window /*window*/, QSize /*size*/) {}
 void MoveAlong(Window /*window*/, bool /*sideways*/, int /*value*/) {}
-QRect LeftByDocks(const QRect& area) { return area; }
+QRect FreeArea(const QRect& area) { return area; }
 bool Withdrawn(Window /*window*/) { return true; }
 bool StateChanged(const void* /*event*/, Window /*window*/) { return false; }
 

@@ -43,9 +43,11 @@ void Resize(Window window, QSize size);
 // nothing to keep inside the free area along it.
 void MoveAlong(Window window, bool sideways, int value);
 
-// `area` (the window system's pixels) less the strips the docks of the
-// desktop reserve across it (_NET_WM_STRUT_PARTIAL or _NET_WM_STRUT).
-QRect LeftByDocks(const QRect& area);
+// What of `area` (the window system's pixels) is free for windows: less the
+// strips the docks of the desktop reserve across it (_NET_WM_STRUT_PARTIAL
+// or _NET_WM_STRUT), and inside the window manager's work area of the
+// current desktop (_NET_WORKAREA) where that crosses it.
+QRect FreeArea(const QRect& area);
 
 // Whether the window manager has let go of `window`: it has no WM_STATE, or
 // one of Withdrawn. True where nothing can be asked.

@@ -13,6 +13,9 @@
 # clicked at their places there).
 #
 #   desktop_test.sh PROGRAM DOCK WINDOW_MANAGER [LAYOUT...]
+#
+# (DOCK is tests/app/dock.cpp, built; the harness's window probe comes
+# through $WINDOW_PROBE.)
 set -u
 program=$1
 dock_program=$2
@@ -97,11 +100,23 @@ frame() {
 frame_text() { frame "$1" && echo "$fx $fy $fw $fh"; }
 client_size() { client "$1" && echo "${cw}x$ch"; }
 
-# Monitor N's free area: sets ax ay aw ah, the monitor less the strips the
-# docks reserve where they cross it.
+# Monitor N's free area: sets ax ay aw ah, the monitor, inside the window
+# manager's work area of the current desktop where that crosses it, less the
+# strips the docks reserve where they cross it.
 free_area() {
-  local dock dx dy dw dh edge
+  local dock dx dy dw dh edge wx wy ww wh i desktop=0 area=()
   read -r ax ay aw ah <<<"${monitor_rects[$1]}"
+  ask prop root _NET_CURRENT_DESKTOP && [ "$answer" != - ] && desktop=${answer%% *}
+  ask prop root _NET_WORKAREA && [ "$answer" != - ] && read -r -a area <<<"$answer"
+  if [ ${#area[@]} -ge 4 ]; then
+    i=$((desktop * 4 < ${#area[@]} ? desktop * 4 : 0))
+    wx=${area[i]} wy=${area[i + 1]} ww=${area[i + 2]} wh=${area[i + 3]}
+    if [ $((wx < ax + aw && wx + ww > ax && wy < ay + ah && wy + wh > ay)) -eq 1 ]; then
+      local right=$((ax + aw < wx + ww ? ax + aw : wx + ww)) bottom=$((ay + ah < wy + wh ? ay + ah : wy + wh))
+      ax=$((ax > wx ? ax : wx)) ay=$((ay > wy ? ay : wy))
+      aw=$((right - ax)) ah=$((bottom - ay))
+    fi
+  fi
   for dock in "${docks[@]}"; do
     IFS=, read -r dx dy dw dh edge <<<"$dock"
     [ $((dx < ax + aw && dx + dw > ax && dy < ay + ah && dy + dh > ay)) -eq 1 ] || continue
@@ -198,12 +213,16 @@ size_is() {
   to_px "$2" "$4"
   near "$ch" "$px" 1
 }
-# A click at X,Y of the program's pixels in window ID on monitor N.
+# A click at X,Y of the program's pixels in window ID on monitor N, once the
+# screen shows the window there as it drew it: mutter zooms a window in as
+# it maps it, and drops a click on a window without the focus that lands
+# beside the picture while it is smaller.
 click_on() {
   local x
   to_px "$2" "$3"
   x=$px
   to_px "$2" "$4"
+  poll shown_at "$1" "$x" "$px" || echo "  (window $1 was not shown whole at $x,$px)"
   click "$1" "$x" "$px"
 }
 # Whether window ID holds the X input focus, and is the active window where
@@ -215,6 +234,14 @@ focused() {
   [ "$active" = - ] || [ "$active" -eq "$1" ]
 }
 focus_text() { ask focus && echo "$answer"; }
+shown_at() { ask shown "$@" && [ "$answer" = yes ]; }
+# Whether the program behind window ID has handled what came to it so far:
+# a ping answered, then another, which comes after whatever the first
+# one's batch of events set going in the program.
+caught_up() {
+  local i
+  for i in 1 2; do ask ping "$1" $((TEST_WAIT * 1000)) && [ "$answer" = yes ] || return 1; done
+}
 viewable() { client "$1" && [ "$cstate" = viewable ]; }
 box_above_author() {
   local id top=
@@ -354,6 +381,9 @@ run_layout() {
   local other=$(((start + 1) % 2)) mx my
   for n in "$other" "$start"; do
     read -r mx my _ <<<"${monitor_rects[$n]}"
+    # A person moves it once the program is done showing it: a program that
+    # lags may still be putting it in its place, which would undo the move.
+    caught_up "$calc" || fail "the calculator does not answer"
     ask move "$calc" $((mx + 40)) $((my + 120))
     poll on_monitor "$calc" "$n" || fail "the calculator could not be moved onto monitor $n"
     poll size_is "$calc" "$n" "$calc_w" "$calc_h" ||

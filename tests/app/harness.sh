@@ -148,7 +148,8 @@ poll() {
 
 start_probe() {
   [ -x "${WINDOW_PROBE:-}" ] || { echo "FAIL: no window probe (WINDOW_PROBE, which ctest sets)"; exit 1; }
-  coproc _probe { exec "$WINDOW_PROBE"; }
+  # (a probe that ends by itself, before the test ends it, says how)
+  coproc _probe { "$WINDOW_PROBE"; echo "the window probe ended with exit code $?" >&2; }
   keep "$_probe_PID"
 }
 ask() {

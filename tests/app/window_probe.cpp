@@ -25,6 +25,12 @@
 //                       does not wake itself)
 //   focus               the window with the input focus, or the top-level
 //                       window (one with WM_STATE) it lies in, in decimal
+//   shown ID X Y        "yes" if the screen at the point X,Y of window ID
+//                       (its own pixels) shows the window's own pixel there,
+//                       "no" if not or if the window is gone: a compositing
+//                       window manager may show a window scaled or faded for
+//                       a while after mapping it (as it zooms it in), when
+//                       a click at its edge lands beside the picture
 //   pointer X Y         moves the pointer to X,Y of the root window; "ok"
 //   click ID X Y        moves the pointer to X,Y of window ID and clicks the
 //                       first button there, 100 ms after the last click at
@@ -35,6 +41,10 @@
 //                       that the window manager last told window ID it has
 //                       (a synthetic ConfigureNotify), since the probe first
 //                       saw the window; "-" if it has told it nothing
+//   ping ID MS          "yes" once the program that made window ID has
+//                       answered a _NET_WM_PING sent to it (it has handled
+//                       every event that came to it before), "no" if not
+//                       within MS milliseconds
 //   wait MS             "event" once something has happened to the root
 //                       window or a window found or asked about (mapped,
 //                       moved, made, ended, a property or the focus changed)
@@ -51,6 +61,7 @@
 #include <poll.h>
 #include <regex.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +80,7 @@ xcb_window_t root;
 std::set<xcb_window_t> watched;
 std::map<std::string, xcb_atom_t> atoms;
 std::map<xcb_window_t, std::string> told;  // by the window manager, by window
+std::uint32_t pingsSent = 0, lastPong = 0;  // numbered by the probe
 // The least time from one click to the next, as xdotool's clicks had.
 constexpr std::chrono::milliseconds kClickGap{100};
 
@@ -123,6 +135,11 @@ bool TakeEvents()
             } else if (type == XCB_DESTROY_NOTIFY) {
                 watched.erase(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
                 told.erase(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
+            } else if (type == XCB_CLIENT_MESSAGE) {
+                const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                if (message->window == root && message->format == 32 && message->type == Atom("WM_PROTOCOLS") &&
+                    message->data.data32[0] == Atom("_NET_WM_PING") && message->data.data32[1] > 0x7f000000U)
+                    lastPong = std::max(lastPong, message->data.data32[1]);
             } else if (type == XCB_CONFIGURE_NOTIFY && (event->response_type & 0x80) != 0) {
                 const auto* place = reinterpret_cast<xcb_configure_notify_event_t*>(event);
                 told[place->window] = std::to_string(place->x) + ' ' + std::to_string(place->y) + ' ' +
@@ -327,6 +344,62 @@ std::string Focus()
     return std::to_string(focus->focus);
 }
 
+// The colour of the pixel at X,Y of DRAWABLE, once the request is answered.
+bool PixelAt(xcb_get_image_cookie_t cookie, std::uint32_t& pixel)
+{
+    const Owned<xcb_get_image_reply_t> image(xcb_get_image_reply(connection, cookie, nullptr));
+    if (!image || xcb_get_image_data_length(image.get()) < 4 || image->depth < 24)
+        return false;
+    const std::uint8_t* data = xcb_get_image_data(image.get());
+    pixel = (std::uint32_t{data[0]} | std::uint32_t{data[1]} << 8 | std::uint32_t{data[2]} << 16) & 0xffffffU;
+    return true;
+}
+
+std::string Shown(xcb_window_t window, int x, int y)
+{
+    Watch(window);
+    const auto sx = static_cast<std::int16_t>(x), sy = static_cast<std::int16_t>(y);
+    const Owned<xcb_translate_coordinates_reply_t> point(
+        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, window, root, sx, sy), nullptr));
+    if (!point)
+        return "no";
+    const auto own = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, sx, sy, 1, 1, ~0U);
+    const auto screen = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, point->dst_x, point->dst_y, 1, 1, ~0U);
+    std::uint32_t ownPixel = 0, screenPixel = 1;
+    const bool read = PixelAt(own, ownPixel);
+    const bool readScreen = PixelAt(screen, screenPixel);
+    return read && readScreen && ownPixel == screenPixel ? "yes" : "no";
+}
+
+// The ping's time stamp is a number of the probe's own, far from the server's
+// times, by which its answer is known.
+std::string Ping(xcb_window_t window, int milliseconds)
+{
+    const std::uint32_t number = 0x7f000000U + ++pingsSent;
+    xcb_client_message_event_t ping{};
+    ping.response_type = XCB_CLIENT_MESSAGE;
+    ping.format = 32;
+    ping.window = window;
+    ping.type = Atom("WM_PROTOCOLS");
+    ping.data.data32[0] = Atom("_NET_WM_PING");
+    ping.data.data32[1] = number;
+    ping.data.data32[2] = window;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        xcb_flush(connection);
+        TakeEvents();
+        if (lastPong >= number)
+            return "yes";
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0 || xcb_connection_has_error(connection))
+            return "no";
+        pollfd in{xcb_get_file_descriptor(connection), POLLIN, 0};
+        poll(&in, 1, static_cast<int>(left));
+    }
+}
+
 void Sync()
 {
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
@@ -411,6 +484,16 @@ std::string Answer(const std::string& line)
         return "ok";
     } else if (request == "focus") {
         return Focus();
+    } else if (request == "ping") {
+        const xcb_window_t window = WindowArgument(in);
+        int milliseconds = 0;
+        in >> milliseconds;
+        return Ping(window, milliseconds);
+    } else if (request == "shown") {
+        const xcb_window_t window = WindowArgument(in);
+        int x = 0, y = 0;
+        in >> x >> y;
+        return Shown(window, x, y);
     } else if (request == "pointer") {
         int x = 0, y = 0;
         in >> x >> y;
