@@ -56,8 +56,12 @@ start_window_manager() {
       mkdir -m 700 "$wm_home/runtime"
       wm_env=(XDG_RUNTIME_DIR="$wm_home/runtime")
       # It draws through Mesa's software renderer, which compiles its shaders
-      # at each start unless they are in a cache that outlives the home.
+      # at each start unless they are in a cache that outlives the home, and
+      # draws in threads of its own, one a processor, unless told to draw in
+      # its own thread: a fifth less work, with several at once on a few
+      # processors.
       [ -z "${WM_SHADER_CACHE:-}" ] || wm_env+=(MESA_SHADER_CACHE_DIR="$WM_SHADER_CACHE")
+      wm_env+=(LP_NUM_THREADS=0)
       command=(mutter --x11 --replace --sm-disable) ;;
     kwin_x11)
       # KDE's, on a bus of its own, without compositing (Xvfb has no GL).
