@@ -6,9 +6,13 @@
 #   - its debug log, everything it says included ("SPEECH OUTPUT: ..."), written
 #     a line at a time to LOG, so that a reader sees each line as it comes;
 #   - a GLib timer that wakes the interpreter, so that SIGTERM ends it at once
-#     even while it is idle (Python runs a signal handler only when it runs).
+#     even while it is idle (Python runs a signal handler only when it runs);
+#   - its own check for a hang while it starts and stops (it kills itself when
+#     either takes longer than 10 s) given SECONDS instead, the test's own
+#     bound for a wait: on a busy machine its start took longer, and it
+#     ended before it had said a word.
 #
-#   orca_under_test.py LOG
+#   orca_under_test.py LOG SECONDS
 # Runs until SIGTERM. The caller gives it its own HOME, XDG folders, session
 # bus, display and speech-dispatcher.
 import sys
@@ -22,7 +26,9 @@ debug.debugLevel = debug.LEVEL_ALL
 debug.eventDebugLevel = debug.LEVEL_OFF
 debug.debugFile = open(sys.argv[1], "w", buffering=1)
 
-from orca import orca  # noqa: E402
+from orca import orca, settings  # noqa: E402
+
+settings.timeoutTime = int(sys.argv[2])
 
 manager = orca.getSettingsManager()
 if not manager:

@@ -110,7 +110,7 @@ export SPEECHD_ADDRESS="unix_socket:$speechd_socket"
 # Read from here as Orca writes it (Orca empties it as it starts).
 : >"$log"
 exec {log_fd}<"$log"
-"$python" "$here/orca_under_test.py" "$log" >"$scratch/orca.out" 2>&1 &
+"$python" "$here/orca_under_test.py" "$log" "$TEST_WAIT" >"$scratch/orca.out" 2>&1 &
 orca_pid=$!
 keep "$orca_pid"
 
@@ -177,7 +177,7 @@ hear() {
   local ended
   ended=$(poll heard "$@") ||
     fail "Orca did not say \"$(unsaid "$@")\" within ${TEST_WAIT}s; it said: $(said_since "$heard_from")"
-  [ -z "$ended" ] || fail "Orca ended: $(tail -n 5 "$scratch/orca.out")"
+  [ -z "$ended" ] || fail "Orca ended: $(tail -n 5 "$scratch/orca.out") $(grep -m 1 TIMEOUT "$log")"
   catch_up
   heard_from=$log_lines
   said_since "$step_from" | sed 's/^/    /'
