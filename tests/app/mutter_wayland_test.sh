@@ -104,17 +104,20 @@ probe() {
 }
 # probe once the answer holds still: mutter grows a window into place as it
 # appears, and meanwhile a point of the output is not the point of the
-# window that it will be.
-# The last answer is kept in a file, as each poll runs apart.
+# window that it will be, nor of any window, when no move there is told (a
+# slow machine showed the calculator still growing after it had the focus).
+# So here a move not told within a few seconds is asked again, within the
+# one bound of the wait; "lost" comes only if none is told by then.
+# The last answer is kept in a file.
 same_again() {
   local now
-  now=$(probe "$1" "$2")
-  [ "$now" = "$(cat "$scratch/last-probe")" ] && { echo "$now"; return 0; }
+  now=$(TEST_WAIT=5 probe "$1" "$2")
+  [ "$now" != lost ] && [ "$now" = "$(cat "$scratch/last-probe")" ] && { echo "$now"; return 0; }
   echo "$now" >"$scratch/last-probe"
   return 1
 }
 settled() {
-  probe "$1" "$2" >"$scratch/last-probe"
+  TEST_WAIT=5 probe "$1" "$2" >"$scratch/last-probe"
   poll same_again "$1" "$2" || cat "$scratch/last-probe"
 }
 
