@@ -223,6 +223,9 @@ click_on() {
   x=$px
   to_px "$2" "$4"
   poll shown_at "$1" "$x" "$px" || echo "  (window $1 was not shown whole at $x,$px)"
+  # ... and once the program has caught up with what it was doing: one that
+  # lags may still move the window it has just shown, away from the click.
+  caught_up "$1" || echo "  (the program did not answer for window $1)"
   click "$1" "$x" "$px"
 }
 # Whether window ID holds the X input focus, and is the active window where
@@ -261,7 +264,7 @@ one_box() {
 open_each() {
   local n=$1
   click_on "$calc" "$n" "$exit_x" "$exit_y"                                       # EXIT
-  box=$(window '^Confirm Exit$') || fail "the exit box did not appear on monitor $n"
+  box=$(window '^Confirm Exit$') || fail "the exit box did not appear on monitor $n (the calculator's frame is at $(frame_text "$calc"))"
   placed_at "$box" "$n" "$box_ox" "$box_oy" "$box_w" "$box_h" || fail "the exit box is not at its offset on monitor $n"
   # A person answers it from the keyboard at once, the first time included.
   poll focused "$box" ||
