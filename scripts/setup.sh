@@ -60,6 +60,8 @@ test_packages=(
   icewm fluxbox
   # and Xfce's window manager (its settings server, xfconf, comes with it)
   xfwm4
+  # and KDE's, kwin_x11, with its Breeze frames (without them it draws none)
+  kwin-x11 kwin-style-breeze
   # the start-up benchmark against the installed fonts counts instructions under callgrind
   valgrind
   # the screen reader test: Debian's Orca, speech-dispatcher (its audio plugins,

@@ -84,7 +84,10 @@ QScreen* ScreenOf(const QWidget* form)
 // there (north-west gravity) whether Qt knows the frame yet or not. A move
 // of the widget would ask for the client where Qt thinks it goes (static
 // gravity), from a frame Qt may not know yet.
-void MoveFrameTo(QWidget* form, QPoint corner, QSize size)
+// `native` is the same place in the window system's pixels, the frame's
+// corner and the client's size: Qt works a hidden window's out at the ratio
+// of the monitor it last counted the window on, which may be another's.
+void MoveFrameTo(QWidget* form, QPoint corner, QSize size, const QRect& native)
 {
     QWindow* window = form->windowHandle();
     if (window == nullptr || !OnX11()) {
@@ -97,6 +100,7 @@ void MoveFrameTo(QWidget* form, QPoint corner, QSize size)
     // out at another monitor's ratio while the window passed through it.
     if (!window->isVisible()) form->setGeometry(QRect(corner, size));
     window->setFramePosition(corner);
+    x11::MoveFrame(x11::Window(window->winId()), native.x(), native.y(), native.size());
 }
 
 // A screen's area in the window system's pixels: the same corner, its size scaled.
@@ -207,7 +211,7 @@ bool TWindowPlacement::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Show)
             if (QWidget* form = QWidget::find(static_cast<QWindow*>(watched)->winId()); form != nullptr)
                 if (const auto found = forms_.find(form); found != forms_.end() && found->pending && !found->exposed)
-                    static_cast<QWindow*>(watched)->setFramePosition(found->corner);
+                    MoveFrameTo(form, found->corner, found->size, found->native);
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
             if (QWidget* form = QWidget::find(static_cast<QWindow*>(watched)->winId()); form != nullptr)
                 if (const auto found = forms_.find(form); found != forms_.end() && found->pending) {
@@ -234,6 +238,8 @@ bool TWindowPlacement::eventFilter(QObject* watched, QEvent* event)
         Hidden(*found);
         break;
     case QEvent::Move:
+        // The window manager has put the frame around the window, or moved it.
+        if (found->pending && found->exposed) Framed(form, *found);
         // Moved on screen, by the person or the window manager, once placed.
         if (form->isVisible() && found->settled && !found->pending)
             if (const auto real = RealFrame(form, found->frame)) found->seen = real->topLeft();
@@ -284,7 +290,9 @@ void TWindowPlacement::Place(QWidget* form, Form& state)
     state.settled.reset();
     state.seen.reset();
     state.exposed = false;
-    MoveFrameTo(form, state.corner, state.size);
+    const QRect frameNative = placement::NativeFrame(monitor, state.corner, state.size, frame);
+    state.native = QRect(frameNative.topLeft(), frameNative.marginsRemoved(frame).size());
+    MoveFrameTo(form, state.corner, state.size, state.native);
     state.pending = OnX11();
     if (!state.pending) {
         state.settled = state.seen = placement::NativeFrame(monitor, state.corner, state.size, frame).topLeft();
@@ -330,10 +338,12 @@ void TWindowPlacement::Framed(QWidget* form, Form& state)
 {
     const auto id = NativeId(form);
     if (!id) return;
-    // Mapped, and framed once the window manager names the frame; one that
-    // names none frames nothing it tells.
+    // Mapped, and framed once the window manager names the frame (one that
+    // names none frames nothing it tells) and has put it around the window:
+    // a window manager may name it while its frame is still a pixel at the
+    // desktop's corner.
     const auto told = x11::FrameExtents(*id);
-    if (!told && x11::NamesFrames()) return;
+    if ((!told && x11::NamesFrames()) || !x11::Enclosed(*id)) return;
     // Looked at once: what the window manager does after that stands.
     state.pending = false;
     if (told) {
@@ -356,12 +366,10 @@ void TWindowPlacement::Framed(QWidget* form, Form& state)
         // whenever a request names its y, and a window taller than the area,
         // its frame at the area's top, would then be put with its title bar
         // above the screen when it is only moved sideways.
-        if ((real->x() == target.x()) != (real->y() == target.y())) {
-            const bool sideways = real->x() != target.x();
-            x11::MoveAlong(*id, sideways, sideways ? target.x() : target.y());
-        } else {
-            MoveFrameTo(form, state.corner, state.size);
-        }
+        // It is asked for in the window system's pixels, as Qt may count a
+        // window just mapped on the monitor it passed through.
+        x11::MoveFrame(*id, real->x() != target.x() ? std::optional(target.x()) : std::nullopt,
+                       real->y() != target.y() ? std::optional(target.y()) : std::nullopt);
         state.settled = target;
     }
     state.seen = state.settled;

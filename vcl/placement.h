@@ -97,6 +97,7 @@ private:
         bool frameKnown = false;
         QString screen;                // the monitor it was last put on
         QPoint corner;                 // where its frame was asked to go there
+        QRect native;                  // the same corner, and its client's size, in the window system's pixels
         bool pending = false;          // put there, and its frame not yet looked at
         bool exposed = false;          // mapped since
         std::optional<QPoint> settled; // where its frame was after that, in the window system's pixels

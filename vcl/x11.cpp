@@ -193,13 +193,42 @@ void Resize(Window window, QSize size)
     xcb_flush(c);
 }
 
-void MoveAlong(Window window, bool sideways, int value)
+void MoveFrame(Window window, std::optional<int> x, std::optional<int> y, std::optional<QSize> size)
 {
     xcb_connection_t* c = Connection();
     if (c == nullptr) return;
-    const auto position = uint32_t(value);
-    xcb_configure_window(c, window, sideways ? XCB_CONFIG_WINDOW_X : XCB_CONFIG_WINDOW_Y, &position);
+    uint16_t mask = 0;
+    uint32_t values[4];
+    int count = 0;
+    if (x) mask |= XCB_CONFIG_WINDOW_X, values[count++] = uint32_t(*x);
+    if (y) mask |= XCB_CONFIG_WINDOW_Y, values[count++] = uint32_t(*y);
+    if (size) {
+        mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+        values[count++] = uint32_t(std::max(1, size->width()));
+        values[count++] = uint32_t(std::max(1, size->height()));
+    }
+    xcb_configure_window(c, window, mask, values);
     xcb_flush(c);
+}
+
+bool Enclosed(Window window)
+{
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return true;
+    const xcb_window_t root = Root(c);
+    xcb_window_t top = window;
+    for (;;) {
+        Reply<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr)};
+        if (!tree) return true;
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE) break;
+        top = tree->parent;
+    }
+    if (top == window) return true;
+    const auto client = ClientOnRoot(window);
+    Reply<xcb_get_geometry_reply_t> frame{xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr)};
+    if (!client || !frame) return true;
+    const int border = 2 * frame->border_width;
+    return QRect(frame->x, frame->y, frame->width + border, frame->height + border).contains(*client);
 }
 
 namespace {
@@ -270,7 +299,8 @@ bool NamesFrames() { return false; }
 bool FrameNamed(const void* /*event*/, Window /*window*/) { return false; }
 std::optional<QRect> ClientOnRoot(Window /*window*/) { return std::nullopt; }
 void Resize(Window /*window*/, QSize /*size*/) {}
-void MoveAlong(Window /*window*/, bool /*sideways*/, int /*value*/) {}
+void MoveFrame(Window /*window*/, std::optional<int> /*x*/, std::optional<int> /*y*/, std::optional<QSize> /*size*/) {}
+bool Enclosed(Window /*window*/) { return true; }
 QRect FreeArea(const QRect& area) { return area; }
 bool Withdrawn(Window /*window*/) { return true; }
 bool StateChanged(const void* /*event*/, Window /*window*/) { return false; }

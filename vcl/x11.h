@@ -34,14 +34,20 @@ bool FrameNamed(const void* event, Window window);
 // The window's client on the root window, in the window system's pixels.
 std::optional<QRect> ClientOnRoot(Window window);
 
+// Whether the window manager's frame of `window` is around it: the window's
+// top-level ancestor holds it whole (a window manager may name the frame
+// before it has given the frame its place and size). True for a window that
+// is a top-level window itself.
+bool Enclosed(Window window);
+
 // Asks for `window` to be `size` (the window system's pixels), where it is.
 void Resize(Window window, QSize size);
 
-// Asks for the frame of `window`, which has north-west gravity, to move
-// along one axis alone, to `value` (the window system's pixels): sideways to
-// that x, else to that y. A request that names no y leaves a window manager
-// nothing to keep inside the free area along it.
-void MoveAlong(Window window, bool sideways, int value);
+// Asks for the frame of `window`, which has north-west gravity, to have its
+// corner at `x`, `y` (the window system's pixels), along the axes given: a
+// request that names no y leaves a window manager nothing to keep inside the
+// free area along it. With `size`, the window is asked for that size too.
+void MoveFrame(Window window, std::optional<int> x, std::optional<int> y, std::optional<QSize> size = {});
 
 // What of `area` (the window system's pixels) is free for windows: less the
 // strips the docks of the desktop reserve across it (_NET_WM_STRUT_PARTIAL
