@@ -138,6 +138,10 @@ row() {
   esac
   local case="QT_QPA_PLATFORM=$platform WAYLAND_DISPLAY=$wayland DISPLAY=$x"
   if [ "$1" = x11 ] || [ "$1" = wayland ]; then
+    # Emptied here first: the started program's own redirection comes when
+    # it runs, and on a busy machine the first look came before that and saw
+    # the run before's window.
+    : >"$scratch/run.log"
     "${setting[@]}" WAYLAND_DEBUG=client "$program" >"$scratch/run.log" 2>&1 &
     app_pid=$!
     local on

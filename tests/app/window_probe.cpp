@@ -37,10 +37,6 @@
 //                       the soonest; "ok", or "-" if there is no such window
 //   move ID X Y         asks for window ID to go to X,Y on the root window,
 //                       as a program moves its own window; "ok"
-//   told ID             "X Y W H": the place and size on the root window
-//                       that the window manager last told window ID it has
-//                       (a synthetic ConfigureNotify), since the probe first
-//                       saw the window; "-" if it has told it nothing
 //   ping ID MS          "yes" once the program that made window ID has
 //                       answered a _NET_WM_PING sent to it (it has handled
 //                       every event that came to it before), "no" if not
@@ -79,7 +75,6 @@ xcb_connection_t* connection;
 xcb_window_t root;
 std::set<xcb_window_t> watched;
 std::map<std::string, xcb_atom_t> atoms;
-std::map<xcb_window_t, std::string> told;  // by the window manager, by window
 std::uint32_t pingsSent = 0, lastPong = 0;  // numbered by the probe
 // The least time from one click to the next, as xdotool's clicks had.
 constexpr std::chrono::milliseconds kClickGap{100};
@@ -134,16 +129,11 @@ bool TakeEvents()
                 Watch(reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
             } else if (type == XCB_DESTROY_NOTIFY) {
                 watched.erase(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
-                told.erase(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
             } else if (type == XCB_CLIENT_MESSAGE) {
                 const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
                 if (message->window == root && message->format == 32 && message->type == Atom("WM_PROTOCOLS") &&
                     message->data.data32[0] == Atom("_NET_WM_PING") && message->data.data32[1] > 0x7f000000U)
                     lastPong = std::max(lastPong, message->data.data32[1]);
-            } else if (type == XCB_CONFIGURE_NOTIFY && (event->response_type & 0x80) != 0) {
-                const auto* place = reinterpret_cast<xcb_configure_notify_event_t*>(event);
-                told[place->window] = std::to_string(place->x) + ' ' + std::to_string(place->y) + ' ' +
-                                      std::to_string(place->width) + ' ' + std::to_string(place->height);
             }
         }
         std::free(event);
@@ -512,11 +502,6 @@ std::string Answer(const std::string& line)
         xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
         Sync();
         return "ok";
-    } else if (request == "told") {
-        const xcb_window_t window = WindowArgument(in);
-        TakeEvents();
-        const auto place = told.find(window);
-        return place == told.end() ? "-" : place->second;
     } else if (request == "wait") {
         int milliseconds = 0;
         in >> milliseconds;
