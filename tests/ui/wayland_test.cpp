@@ -68,30 +68,39 @@ public:
     // into a window only as its coming, and may put quick moves together:
     // the pointer comes to a pixel short of the point first, and makes the
     // last pixel's move once Qt has heard of it.
+    // The last pixel's move is the place told a pixel right of and below the
+    // place told before it: on a busy machine Qt may hear of the first move
+    // after the second was made.
     QPoint MovedOver(QPoint to)
     {
-        heard_ = false;
-        if (!PointerTo(to - QPoint(1, 1)) || !QTest::qWaitFor([this] { return heard_; }, 10000)) return {-1, -1};
-        at_ = {-1, -1};
+        told_.clear();
+        if (!PointerTo(to - QPoint(1, 1)) || !QTest::qWaitFor([this] { return !told_.isEmpty(); }, 10000))
+            return {-1, -1};
         if (!PointerTo(to)) return {-1, -1};
-        static_cast<void>(QTest::qWaitFor([this] { return at_ != QPoint(-1, -1); }, 10000));
-        return at_;
+        QPoint at(-1, -1);
+        static_cast<void>(QTest::qWaitFor(
+            [this, &at] {
+                for (qsizetype i = 1; i < told_.size(); ++i) {
+                    if (told_[i] - told_[i - 1] != QPoint(1, 1)) continue;
+                    at = told_[i];
+                    return true;
+                }
+                return false;
+            },
+            10000));
+        return at;
     }
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
-        if (event->type() == QEvent::Enter) heard_ = true;
-        if (event->type() == QEvent::MouseMove) {
-            heard_ = true;
-            at_ = static_cast<QMouseEvent*>(event)->position().toPoint();
-        }
+        if (event->type() == QEvent::Enter) told_.append(static_cast<QEnterEvent*>(event)->position().toPoint());
+        if (event->type() == QEvent::MouseMove) told_.append(static_cast<QMouseEvent*>(event)->position().toPoint());
         return false;
     }
 
 private:
-    bool heard_ = false;
-    QPoint at_{-1, -1};
+    QList<QPoint> told_;  // where Qt heard the pointer come in or move, in order
 };
 
 }  // namespace
