@@ -184,38 +184,10 @@ bool FrameNamed(const void* event, Window window)
     return c != nullptr && notify->window == window && notify->atom == Atom(c, "_NET_FRAME_EXTENTS");
 }
 
-namespace {
-
-// A window whose size hints fix its size (the least and the largest the
-// same) has them fix it at `size`, and counts its steps from there: they are
-// in the window system's pixels, and Qt tells them again only when it next
-// moves or resizes the window itself, which a window manager that keeps to
-// them may meet first, leaving the window at its size of another scale.
-void FixSizeHints(xcb_connection_t* c, Window window, QSize size)
-{
-    enum { Flags, MinW = 5, MinH, MaxW, MaxH, BaseW = 15, BaseH, Count = 18 };
-    constexpr uint32_t kMinSize = 16, kMaxSize = 32, kBaseSize = 256;
-    const auto cookie = xcb_get_property(c, 0, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, Count);
-    Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(c, cookie, nullptr)};
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < int(Count * 4)) return;
-    uint32_t hints[Count];
-    std::memcpy(hints, xcb_get_property_value(reply.get()), sizeof hints);
-    const auto w = uint32_t(size.width()), h = uint32_t(size.height());
-    if ((hints[Flags] & (kMinSize | kMaxSize)) != (kMinSize | kMaxSize) || hints[MinW] != hints[MaxW] ||
-        hints[MinH] != hints[MaxH] || (hints[MinW] == w && hints[MinH] == h))
-        return;
-    hints[MinW] = hints[MaxW] = w, hints[MinH] = hints[MaxH] = h;
-    if (hints[Flags] & kBaseSize) hints[BaseW] = w, hints[BaseH] = h;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, Count, hints);
-}
-
-}  // namespace
-
 void MoveFrame(Window window, std::optional<int> x, std::optional<int> y, std::optional<QSize> size)
 {
     xcb_connection_t* c = Connection();
     if (c == nullptr) return;
-    if (size) FixSizeHints(c, window, *size);
     uint16_t mask = 0;
     uint32_t values[4];
     int count = 0;

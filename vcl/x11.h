@@ -45,7 +45,6 @@ bool Enclosed(Window window);
 // request that names no y leaves a window manager nothing to keep inside the
 // free area along it. With `size`, the window is asked for that size too
 // (the window system's pixels); with a size alone, it stays where it is.
-// A window whose size hints fix its size has them fix it at that size first.
 void MoveFrame(Window window, std::optional<int> x, std::optional<int> y, std::optional<QSize> size = {});
 
 // What of `area` (the window system's pixels) is free for windows: less the
