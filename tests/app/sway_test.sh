@@ -54,15 +54,18 @@ size() { of_window "$1" '"\(.window_rect.width) \(.window_rect.height) \(.geomet
 output_of() {
   tree | jq -r --arg title "$1" '.nodes[] | select(any(.. | objects; .type == "floating_con" and (.name | test($title)))) | .name'
 }
-# Waits until the window whose title matches is the top floating window and
-# has the focus.
-# (one look at sway's tree: the top floating window's title, then the
-# focused ones')
+# Waits until the window whose title matches is the top floating window,
+# framed, and has the focus (one look at sway's tree: the top floating
+# window's border and title, then the focused ones'). Sway maps a window of
+# fixed size without a border and gives it its title bar a moment later,
+# once the toolkit has asked for the server's decorations, which moves its
+# content down: a click placed from sway's account before then lands beside
+# the control.
 in_front() {
-  local top focus=() state
-  state=$(tree | jq -r '([.. | objects | select(.type == "workspace" and .name != "__i3_scratch") | .floating_nodes[].name] | last // ""), (.. | objects | select(.focused == true) | .name)')
-  { IFS= read -r top; mapfile -t focus; } <<<"$state"
-  [[ $top =~ $1 ]] || return 1
+  local top border focus=() state
+  state=$(tree | jq -r '([.. | objects | select(.type == "workspace" and .name != "__i3_scratch") | .floating_nodes[]] | last // {} | "\(.border // "none") \(.name // "")"), (.. | objects | select(.focused == true) | .name)')
+  { IFS=' ' read -r border top; mapfile -t focus; } <<<"$state"
+  [[ $top =~ $1 ]] && [ "$border" != none ] || return 1
   for state in "${focus[@]}"; do [[ $state =~ $1 ]] && return 0; done
   return 1
 }

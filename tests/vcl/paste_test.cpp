@@ -26,6 +26,21 @@
 
 namespace {
 
+// The next event of `display`, where one comes within 20 ms.
+bool NextEvent(Display* display, XEvent* event)
+{
+    if (XPending(display) == 0) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(ConnectionNumber(display), &readable);
+        timeval wait{0, 20000};
+        select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &wait);
+        if (XPending(display) == 0) return false;
+    }
+    XNextEvent(display, event);
+    return true;
+}
+
 // Owns the clipboard and X11's selection on a connection of its own, and
 // answers no request for their text: never, or with a refusal.
 class SilentOwner {
@@ -56,16 +71,8 @@ private:
     void Refuse()
     {
         while (!stop_) {
-            if (XPending(display_) == 0) {
-                fd_set readable;
-                FD_ZERO(&readable);
-                FD_SET(ConnectionNumber(display_), &readable);
-                timeval wait{0, 20000};
-                select(ConnectionNumber(display_) + 1, &readable, nullptr, nullptr, &wait);
-                continue;
-            }
             XEvent event;
-            XNextEvent(display_, &event);
+            if (!NextEvent(display_, &event)) continue;
             if (event.type != SelectionRequest) continue;
             const XSelectionRequestEvent& request = event.xselectionrequest;
             XEvent refusal{};
@@ -130,16 +137,8 @@ private:
                 for (const XSelectionRequestEvent& request : waiting) Answer(request, to, property, sent);
                 waiting.clear();
             }
-            if (XPending(display_) == 0) {
-                fd_set readable;
-                FD_ZERO(&readable);
-                FD_SET(ConnectionNumber(display_), &readable);
-                timeval wait{0, 20000};
-                select(ConnectionNumber(display_) + 1, &readable, nullptr, nullptr, &wait);
-                continue;
-            }
             XEvent event;
-            XNextEvent(display_, &event);
+            if (!NextEvent(display_, &event)) continue;
             if (event.type == SelectionRequest) {
                 waiting.push_back(event.xselectionrequest);
             } else if (event.type == PropertyNotify && event.xproperty.window == to &&
