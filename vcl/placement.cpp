@@ -438,7 +438,7 @@ void TWindowPlacement::KeepSize(QWidget* form, Form& state)
     // gravity, which moves a frame by its borders where Qt's idea of the
     // client's place is not the window manager's.
     if (const auto id = NativeId(form); OnX11() && id) {
-        x11::Resize(*id, QSize(qRound(state.size.width() * seen), qRound(state.size.height() * seen)));
+        x11::MoveFrame(*id, {}, {}, QSize(qRound(state.size.width() * seen), qRound(state.size.height() * seen)));
         return;
     }
     form->resize(state.size);

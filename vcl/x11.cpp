@@ -184,15 +184,6 @@ bool FrameNamed(const void* event, Window window)
     return c != nullptr && notify->window == window && notify->atom == Atom(c, "_NET_FRAME_EXTENTS");
 }
 
-void Resize(Window window, QSize size)
-{
-    xcb_connection_t* c = Connection();
-    if (c == nullptr) return;
-    const uint32_t values[] = {uint32_t(std::max(1, size.width())), uint32_t(std::max(1, size.height()))};
-    xcb_configure_window(c, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
-    xcb_flush(c);
-}
-
 void MoveFrame(Window window, std::optional<int> x, std::optional<int> y, std::optional<QSize> size)
 {
     xcb_connection_t* c = Connection();
@@ -298,7 +289,6 @@ std::optional<QMargins> FrameExtents(Window /*window*/) { return std::nullopt; }
 bool NamesFrames() { return false; }
 bool FrameNamed(const void* /*event*/, Window /*window*/) { return false; }
 std::optional<QRect> ClientOnRoot(Window /*window*/) { return std::nullopt; }
-void Resize(Window /*window*/, QSize /*size*/) {}
 void MoveFrame(Window /*window*/, std::optional<int> /*x*/, std::optional<int> /*y*/, std::optional<QSize> /*size*/) {}
 bool Enclosed(Window /*window*/) { return true; }
 QRect FreeArea(const QRect& area) { return area; }

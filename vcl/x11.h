@@ -40,13 +40,11 @@ std::optional<QRect> ClientOnRoot(Window window);
 // is a top-level window itself.
 bool Enclosed(Window window);
 
-// Asks for `window` to be `size` (the window system's pixels), where it is.
-void Resize(Window window, QSize size);
-
 // Asks for the frame of `window`, which has north-west gravity, to have its
 // corner at `x`, `y` (the window system's pixels), along the axes given: a
 // request that names no y leaves a window manager nothing to keep inside the
-// free area along it. With `size`, the window is asked for that size too.
+// free area along it. With `size`, the window is asked for that size too
+// (the window system's pixels); with a size alone, it stays where it is.
 void MoveFrame(Window window, std::optional<int> x, std::optional<int> y, std::optional<QSize> size = {});
 
 // What of `area` (the window system's pixels) is free for windows: less the

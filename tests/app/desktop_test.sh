@@ -60,6 +60,7 @@ layouts=(
   "scales-2-and-1     3840x1200 *A:1920x1080+0+0 B:1920x1200+1920+0          2;1   -                  -"
   "tint2-panel        2048x768  *A:1024x768+0+0 B:1024x768+1024+0            1     tint2:top:64       -"
   "pointer-on-second  3926x1440 *A:1366x768+0+0 B:2560x1440+1366+0          1     -                  B"
+  "pointer-right-1.5  3840x1080 *A:1920x1080+0+0 B:1920x1080+1920+0          1;1.5 -                  B"
 )
 
 # xfwm4 knows the monitors through GTK, which counts a monitor of the X

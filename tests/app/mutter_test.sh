@@ -47,6 +47,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 at_exit stop_window_manager
 start_window_manager mutter "$scratch/mutter.log" || fail "mutter did not start"
 
+shown_at() { ask shown "$@" && [ "$answer" = yes ]; }
 # Waits until `xprop -id WINDOW PROPERTY` prints a line matching PATTERN.
 has_prop() { xprop -id "$1" "$2" 2>/dev/null | grep -Eq "$3"; }
 until_prop() { poll has_prop "$@" || { echo "  $(xprop -id "$1" "$2" 2>&1)"; return 1; }; }
@@ -85,6 +86,10 @@ until_prop "$box" _NET_FRAME_EXTENTS '= [0-9]' || fail "mutter did not frame the
 until_prop "$box" WM_TRANSIENT_FOR "$(printf '0x%x' "$calc")\$" || fail "the exit box does not belong to the calculator"
 until_active "$box" || fail "the exit box did not take the focus when it opened"
 
+# mutter zooms a window in as it maps it, and drops a click on a window
+# without the focus that lands beside the smaller picture: the click waits
+# until the screen shows the calculator there as it drew it.
+poll shown_at "$calc" 20 200 || fail "the calculator is not shown whole at 20,200"
 click "$calc" 20 200                                      # the calculator takes the focus back
 until_active "$calc" || fail "the calculator did not take the focus"
 click "$calc" "$exit_x" "$exit_y"                                     # EXIT again: the same box, with the focus
