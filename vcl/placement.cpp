@@ -62,6 +62,11 @@ bool Leaves(const QRect& frame, const QRect& free)
            along(frame.top(), frame.height(), free.top(), free.height());
 }
 
+bool Corrected(const QRect& frame, const QRect& area, const QRect& free)
+{
+    return area.contains(frame.center()) && Leaves(frame, free);
+}
+
 }  // namespace placement
 
 namespace {
@@ -354,9 +359,10 @@ void TWindowPlacement::Framed(QWidget* form, Form& state)
     if (!real) return;
     const QList<QScreen*> screens = QGuiApplication::screens();
     const auto on = std::find_if(screens.begin(), screens.end(), [&](const QScreen* s) { return s->name() == state.screen; });
-    const Monitor monitor = MonitorOf(on != screens.end() ? *on : ScreenOf(form));
+    const QScreen* placedOn = on != screens.end() ? *on : ScreenOf(form);
+    const Monitor monitor = MonitorOf(placedOn);
     state.settled = real->topLeft();
-    if (placement::Leaves(*real, monitor.free)) {
+    if (placement::Corrected(*real, NativeArea(placedOn), monitor.free)) {
         const QSize client = real->marginsRemoved(state.frame).size();
         const QSize ownPixels(qRound(client.width() / monitor.ratio), qRound(client.height() / monitor.ratio));
         state.corner = placement::FrameCorner(monitor, *state.offset, ownPixels, state.frame);

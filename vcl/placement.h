@@ -65,6 +65,13 @@ QRect NativeFrame(const Monitor& monitor, QPoint corner, QSize client, QMargins 
 // whole inside it where it fits, not from its top-left edge where it does not.
 bool Leaves(const QRect& frame, const QRect& free);
 
+// Whether the one look after mapping moves a frame (the window system's
+// pixels) put on the monitor `area` with the free area `free`: it leaves the
+// free area, and is still on that monitor (its centre is). One on another
+// monitor by then was moved there before the program looked, and whoever
+// moved it has the last word.
+bool Corrected(const QRect& frame, const QRect& area, const QRect& free);
+
 }  // namespace placement
 
 class TWindowPlacement : public QObject, public QAbstractNativeEventFilter {

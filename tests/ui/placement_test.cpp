@@ -258,6 +258,25 @@ private slots:
         QFETCH(bool, leaves);
         QCOMPARE(placement::Leaves(frame, QRect(0, 312, 640, 480)), leaves);
     }
+
+    // The one look after mapping, on a monitor whose free area is its lower
+    // part, beside a second monitor to its right.
+    void corrected_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<bool>("corrected");
+        QTest::newRow("inside the free area") << QRect(100, 400, 200, 100) << false;
+        QTest::newRow("above the free area") << QRect(100, 250, 200, 100) << true;
+        QTest::newRow("past the right edge, centre on its monitor") << QRect(500, 400, 200, 100) << true;
+        QTest::newRow("on the other monitor by now") << QRect(700, 400, 200, 100) << false;
+    }
+
+    void corrected()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(bool, corrected);
+        QCOMPARE(placement::Corrected(frame, QRect(0, 0, 640, 792), QRect(0, 312, 640, 480)), corrected);
+    }
 };
 
 QTEST_MAIN(PlacementTest)
