@@ -419,9 +419,9 @@ void TakeBackMaximise(QWindow* window)
 {
     // Qt asks nothing when the window's state is put back, since the
     // compositor has not maximised it yet. Asked in the same breath, the
-    // compositor never does (weston answers nothing at all). Otherwise it
+    // compositor may never do it, and one answers nothing at all. Otherwise it
     // would answer with a maximised size that a fixed size cannot take, and
-    // weston ends a program whose next frame is not that size. Asked twice,
+    // a compositor may end a program whose next frame is not that size. Asked twice,
     // a compositor does it once.
     if (!OnWayland()) return;
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();

@@ -7,7 +7,7 @@
 // Activation (xdg-activation), so that a window of the program comes to the
 // front with the focus where it is. A compositor activates a window for a
 // client only on behalf of something the person did in it: the request
-// names the serial of an input event. Some compositors (mutter) accept only
+// names the serial of an input event. Some compositors accept only
 // the serial of a press, a button pressed or a touch begun, and refuse that
 // of the release that made a click, which is the one Qt asks with. The
 // program therefore follows the presses in its own windows itself, on an
@@ -34,8 +34,8 @@ bool Offered();
 // Asks the compositor to bring `window` forward with the focus on behalf
 // of the latest press in one of the program's windows. False where nothing
 // could be asked: no activation, no press seen, no window on screen. The
-// compositor may still refuse (sway, by default, only marks the window
-// urgent); whoever asks checks the outcome.
+// compositor may still refuse (it may only mark the window urgent):
+// whoever asks checks the outcome.
 bool Activate(QWindow* window);
 
 // Whether the compositor has given `window` the keyboard focus of a seat,

@@ -106,8 +106,8 @@ void TWindowStack::BringToFront(QWidget* window)
     // toolkit with the serial of the last input event, which not every
     // compositor accepts. A compositor that acts on it gives the window the
     // focus as it handles the request, which is seen at once. Where
-    // activation is missing, or the compositor does not act on it (sway by
-    // default only marks the window urgent), a window mapped anew is put in
+    // activation is missing, or the compositor does not act on it (one may
+    // only mark the window urgent), a window mapped anew is put in
     // front and given the focus, at a place the compositor chooses.
     const bool asked = activation::Activate(window->windowHandle());
     if (!asked) window->activateWindow();
