@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 
 using placement::Monitor;
@@ -324,8 +325,21 @@ void TWindowPlacement::Place(QWidget* form, Form& state)
 bool TWindowPlacement::nativeEventFilter(const QByteArray& /*type*/, void* message, qintptr* /*result*/)
 {
     for (auto it = forms_.begin(); it != forms_.end(); ++it) {
-        if (!it->pending || !it->exposed || it->window == nullptr) continue;
-        if (!x11::FrameNamed(message, x11::Window(static_cast<QWindow*>(it->window.data())->winId()))) continue;
+        if (it->window == nullptr || !(it->held || (it->pending && it->exposed))) continue;
+        const auto id = x11::Window(static_cast<QWindow*>(it->window.data())->winId());
+        if (it->held && x11::HintsNamed(message, id)) {
+            // Its size hints changed: looked at once Qt is done with the event.
+            QMetaObject::invokeMethod(
+                this,
+                [this, form = QPointer<QWidget>(const_cast<QWidget*>(it.key()))] {
+                    if (const auto found = forms_.find(form.data()); form != nullptr && found != forms_.end())
+                        AskHeldSize(form, *found);
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+        if (!it->pending || !it->exposed) continue;
+        if (!x11::FrameNamed(message, id)) continue;
         // Looked at once Qt is done with the event.
         QMetaObject::invokeMethod(
             this,
@@ -384,6 +398,7 @@ void TWindowPlacement::Framed(QWidget* form, Form& state)
 
 void TWindowPlacement::Hidden(Form& state)
 {
+    state.held.reset();
     const bool placed = state.settled && state.seen && !state.pending;
     state.pending = false;
     if (!placed) return;
@@ -437,6 +452,7 @@ void TWindowPlacement::KeepSize(QWidget* form, Form& state)
     // Qt keeps the window's size in the window system's pixels: on a
     // monitor of another ratio its size in its own pixels is given back.
     state.ratio = seen;
+    state.held.reset();
     if (form->size() == state.size) return;
     state.restored = false;
     // Under X11 the size alone is asked for, so that the frame stays where
@@ -444,8 +460,26 @@ void TWindowPlacement::KeepSize(QWidget* form, Form& state)
     // gravity, which moves a frame by its borders where Qt's idea of the
     // client's place is not the window manager's.
     if (const auto id = NativeId(form); OnX11() && id) {
-        x11::MoveFrame(*id, {}, {}, QSize(qRound(state.size.width() * seen), qRound(state.size.height() * seen)));
+        const QSize native(qRound(state.size.width() * seen), qRound(state.size.height() * seen));
+        // Qt sets a window's size hints again each time it hears that the
+        // window's geometry changed, at the ratio it counts the window at by
+        // then: right after a move to another monitor, a window of fixed size
+        // may still have the least and largest size of the other one, and a
+        // window manager that keeps to them answers the request with the old
+        // size. It is then asked again once the hints let it have this one.
+        if (!x11::HintsAllow(*id, native)) state.held = native;
+        x11::MoveFrame(*id, {}, {}, native);
         return;
     }
     form->resize(state.size);
+}
+
+void TWindowPlacement::AskHeldSize(QWidget* form, Form& state)
+{
+    const auto id = NativeId(form);
+    if (!state.held || !id || !form->isVisible() || !qFuzzyCompare(form->devicePixelRatioF(), state.ratio)) return;
+    if (!x11::HintsAllow(*id, *state.held)) return;
+    const QSize size = *std::exchange(state.held, std::nullopt);
+    // Asked once more, unless the window manager has given it that size after all.
+    if (const auto client = x11::ClientOnRoot(*id); client && client->size() != size) x11::MoveFrame(*id, {}, {}, size);
 }

@@ -110,6 +110,7 @@ private:
         std::optional<QPoint> settled; // where its frame was after that, in the window system's pixels
         std::optional<QPoint> seen;    // where its frame was last seen while on screen, the same way
         bool restored = true;          // its size is the one it keeps, after a move to another scale
+        std::optional<QSize> held;     // a size asked for there that its size hints did not allow yet
         QPointer<QObject> window;      // the native window whose mapping is followed
     };
 
@@ -118,6 +119,7 @@ private:
     void Framed(QWidget* form, Form& state);
     void Hidden(Form& state);
     void KeepSize(QWidget* form, Form& state);
+    void AskHeldSize(QWidget* form, Form& state);
 
     QHash<const QWidget*, Form> forms_;
     QPointer<QWidget> main_;

@@ -184,6 +184,32 @@ bool FrameNamed(const void* event, Window window)
     return c != nullptr && notify->window == window && notify->atom == Atom(c, "_NET_FRAME_EXTENTS");
 }
 
+bool HintsNamed(const void* event, Window window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if ((generic->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* notify = static_cast<const xcb_property_notify_event_t*>(event);
+    return notify->window == window && notify->atom == XCB_ATOM_WM_NORMAL_HINTS;
+}
+
+bool HintsAllow(Window window, QSize size)
+{
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return true;
+    // The flags, then the least and the largest size at words 5 to 8.
+    enum { Flags, MinW = 5, MinH, MaxW, MaxH, Count };
+    constexpr uint32_t kMinSize = 16, kMaxSize = 32;
+    const auto cookie = xcb_get_property(c, 0, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, Count);
+    Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(c, cookie, nullptr)};
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < int(Count * 4)) return true;
+    uint32_t hints[Count];
+    std::memcpy(hints, xcb_get_property_value(reply.get()), sizeof hints);
+    const auto w = uint32_t(size.width()), h = uint32_t(size.height());
+    if ((hints[Flags] & kMinSize) && (w < hints[MinW] || h < hints[MinH])) return false;
+    if ((hints[Flags] & kMaxSize) && (w > hints[MaxW] || h > hints[MaxH])) return false;
+    return true;
+}
+
 void MoveFrame(Window window, std::optional<int> x, std::optional<int> y, std::optional<QSize> size)
 {
     xcb_connection_t* c = Connection();
@@ -288,6 +314,8 @@ void AskFrameExtents(Window /*window*/) {}
 std::optional<QMargins> FrameExtents(Window /*window*/) { return std::nullopt; }
 bool NamesFrames() { return false; }
 bool FrameNamed(const void* /*event*/, Window /*window*/) { return false; }
+bool HintsNamed(const void* /*event*/, Window /*window*/) { return false; }
+bool HintsAllow(Window /*window*/, QSize /*size*/) { return true; }
 std::optional<QRect> ClientOnRoot(Window /*window*/) { return std::nullopt; }
 void MoveFrame(Window /*window*/, std::optional<int> /*x*/, std::optional<int> /*y*/, std::optional<QSize> /*size*/) {}
 bool Enclosed(Window /*window*/) { return true; }

@@ -31,6 +31,15 @@ bool NamesFrames();
 // `window` is given has been named or changed.
 bool FrameNamed(const void* event, Window window);
 
+// Whether `event` tells that the size hints of `window` (WM_NORMAL_HINTS)
+// were set or changed.
+bool HintsNamed(const void* event, Window window);
+
+// Whether the size hints of `window` let it have `size` (the window system's
+// pixels): a window manager that keeps to them holds a window between the
+// least and the largest size they give. True where there are none.
+bool HintsAllow(Window window, QSize size);
+
 // The window's client on the root window, in the window system's pixels.
 std::optional<QRect> ClientOnRoot(Window window);
 
