@@ -52,9 +52,9 @@ ui_offset() {
 }
 ui_layouts=$(dirname "${BASH_SOURCE[0]}")/../ui
 ui_centres() {
-  local spec name form widget x y
-  for spec in "$@"; do
-    name=${spec%%=*} form=${spec#*=}
+  local request name form widget x y
+  for request in "$@"; do
+    name=${request%%=*} form=${request#*=}
     widget=${form#*:} form=${form%%:*}
     read -r x y < <(ui_centre "$ui_layouts/$form.ui" "$widget") || return 1
     printf -v "${name}_x" %s "$x"
