@@ -16,13 +16,120 @@
 #include <QtGui/private/qrawfont_p.h>
 #include <QtTest>
 
+#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include "ui/program.h"
 #include "vcl/fontset.h"
 #include "vcl/graphics.h"
+
+// Qt makes a fallback engine for each font and script a text is drawn in,
+// and each engine asks fontconfig the same questions again: the families
+// the text falls back to (a sort of every installed font) and, one family
+// after another until one has the character, the face that family is drawn
+// in (a match against every installed font). Most of the probe's work went
+// into those repeated answers. fontconfig answers from its configuration
+// and the pattern asked about alone, and the probe changes neither after it
+// has narrowed the fonts, so while it lays out the pairs each answer is
+// kept and given again, as a copy of its own: Qt gets the answers it would
+// get, once each. The answers are keyed on the configuration they came from.
+namespace answers {
+
+bool kept = false;  // set by the probe; every other process asks fontconfig itself
+
+struct Question {
+    FcConfig* config;
+    FcPattern* pattern;  // a copy of the caller's, owned here
+    FcBool trim;
+    bool operator==(const Question& other) const
+    {
+        return config == other.config && trim == other.trim && FcPatternEqual(pattern, other.pattern) == FcTrue;
+    }
+};
+
+// fontconfig's own hash of a pattern leaves out most languages (those it
+// has no table of), and the sorts Qt asks for differ by language alone: the
+// pattern's text is hashed instead.
+struct Hash {
+    std::size_t operator()(const Question& question) const
+    {
+        FcChar8* text = FcNameUnparse(question.pattern);
+        const std::size_t hash =
+            std::hash<std::string_view>()(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+        FcStrFree(text);
+        return std::hash<const void*>()(question.config) ^ (hash * 31u + static_cast<std::size_t>(question.trim));
+    }
+};
+
+template <class Answer>
+struct Kept {
+    Answer* answer;
+    FcResult result;
+};
+
+std::mutex guard;
+std::unordered_map<Question, Kept<FcPattern>, Hash> matches;
+std::unordered_map<Question, Kept<FcFontSet>, Hash> sorts;
+
+template <class Function>
+Function* Real(const char* name)
+{
+    return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace answers
+
+extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* p, FcResult* result)
+{
+    static auto* const real = answers::Real<FcPattern*(FcConfig*, FcPattern*, FcResult*)>("FcFontMatch");
+    if (!answers::kept) return real(config, p, result);
+    const std::lock_guard lock(answers::guard);
+    answers::Question question{config != nullptr ? config : FcConfigGetCurrent(), p, FcFalse};
+    auto found = answers::matches.find(question);
+    if (found == answers::matches.end()) {
+        FcResult got = FcResultNoMatch;
+        FcPattern* answer = real(config, p, &got);
+        question.pattern = FcPatternDuplicate(p);
+        found = answers::matches.emplace(question, answers::Kept<FcPattern>{answer, got}).first;
+    }
+    if (result != nullptr) *result = found->second.result;
+    return found->second.answer != nullptr ? FcPatternDuplicate(found->second.answer) : nullptr;
+}
+
+extern "C" FcFontSet* FcFontSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result)
+{
+    static auto* const real =
+        answers::Real<FcFontSet*(FcConfig*, FcPattern*, FcBool, FcCharSet**, FcResult*)>("FcFontSort");
+    if (!answers::kept || csp != nullptr) return real(config, p, trim, csp, result);
+    const std::lock_guard lock(answers::guard);
+    answers::Question question{config != nullptr ? config : FcConfigGetCurrent(), p, trim};
+    auto found = answers::sorts.find(question);
+    if (found == answers::sorts.end()) {
+        FcResult got = FcResultNoMatch;
+        FcFontSet* answer = real(config, p, trim, nullptr, &got);
+        question.pattern = FcPatternDuplicate(p);
+        found = answers::sorts.emplace(question, answers::Kept<FcFontSet>{answer, got}).first;
+    }
+    if (result != nullptr) *result = found->second.result;
+    const FcFontSet* answer = found->second.answer;
+    if (answer == nullptr) return nullptr;
+    // The same fonts, each referenced once more, as fontconfig's own sort
+    // references the fonts of its configuration.
+    FcFontSet* copy = FcFontSetCreate();
+    for (int i = 0; i < answer->nfont; ++i) {
+        FcPatternReference(answer->fonts[i]);
+        FcFontSetAdd(copy, answer->fonts[i]);
+    }
+    return copy;
+}
 
 namespace {
 
@@ -99,6 +206,7 @@ int PrintFaces(bool narrowed)
         if (count.kept == 0) return 1;
     }
     SetFontStandIns(program.fontStandIns);
+    answers::kept = true;
     std::vector<QFont> fonts;
     const auto add = [&](QFont font, bool bold, bool italic) {
         font.setPixelSize(20);
@@ -120,13 +228,30 @@ int PrintFaces(bool narrowed)
     add(QApplication::font(), true, false);
     add(QApplication::font(), false, true);
     const std::vector<char32_t> samples = Samples();
+    // A font named twice (a layout family that also draws text of any
+    // script) is laid out once; its lines are written again.
+    std::vector<std::pair<QFont, QByteArray>> done;
     for (const QFont& font : fonts) {
-        const bool everyScript = std::find(anyText.begin(), anyText.end(), font) != anyText.end();
-        const QString which = font.toString();
-        for (const char32_t c : everyScript ? samples : std::vector<char32_t>{U'A', U'g', U'5', U'/', U'!'})
-            std::printf("%s\tU+%04X\t%s\n", qPrintable(which), static_cast<unsigned>(c), qPrintable(DrawnIn(font, c)));
+        auto before = std::find_if(done.begin(), done.end(), [&](const auto& d) { return d.first == font; });
+        if (before == done.end()) {
+            const bool everyScript = std::find(anyText.begin(), anyText.end(), font) != anyText.end();
+            const QByteArray which = font.toString().toUtf8();
+            QByteArray lines;
+            for (const char32_t c : everyScript ? samples : std::vector<char32_t>{U'A', U'g', U'5', U'/', U'!'})
+                lines += which + '\t' + QByteArrayLiteral("U+") +
+                         QByteArray::number(static_cast<unsigned>(c), 16).toUpper().rightJustified(4, '0') + '\t' +
+                         DrawnIn(font, c).toLocal8Bit() + '\n';
+            done.emplace_back(font, lines);
+            before = done.end() - 1;
+        }
+        const QByteArray& lines = before->second;
+        std::fwrite(lines.constData(), 1, static_cast<std::size_t>(lines.size()), stdout);
     }
-    return 0;
+    // The thousands of font engines the pairs made are left to the end of
+    // the process: tearing them down one by one took a tenth of the probe.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
 }
 
 }  // namespace
