@@ -7,10 +7,12 @@
 // FONTCONFIG_FILE for another set of installed fonts.
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFont>
 #include <QGlyphRun>
 #include <QProcess>
 #include <QRawFont>
+#include <QTimer>
 #include <QTextLayout>
 #include <QtGui/private/qfontengine_p.h>
 #include <QtGui/private/qrawfont_p.h>
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -259,21 +262,50 @@ int PrintFaces(bool narrowed)
 class DrawnFacesTest : public QObject {
     Q_OBJECT
 
-    static QStringList Faces(const char* set)
+    // The probe's lines for one set of fonts, started at once; Lines reads
+    // them when it has ended.
+    static std::unique_ptr<QProcess> Start(const char* set)
     {
-        QProcess probe;
-        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--faces"), QString::fromLatin1(set)});
+        auto probe = std::make_unique<QProcess>();
+        probe->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--faces"), QString::fromLatin1(set)});
+        return probe;
+    }
+
+    // Waits for every probe, reading what each writes as it comes, so that
+    // none waits for the test to read its output.
+    static void WaitFor(const std::vector<QProcess*>& probes)
+    {
+        const auto allEnded = [&] {
+            return std::all_of(probes.begin(), probes.end(),
+                               [](const QProcess* probe) { return probe->state() == QProcess::NotRunning; });
+        };
+        QEventLoop loop;
+        for (QProcess* probe : probes)
+            QObject::connect(probe, &QProcess::stateChanged, &loop, [&] {
+                if (allEnded()) loop.quit();
+            });
         // Without narrowing, falling back costs a match against every installed font.
-        if (!probe.waitForFinished(600000) || probe.exitCode() != 0) return {};
+        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+        if (!allEnded()) loop.exec();
+    }
+
+    static QStringList Lines(QProcess& probe)
+    {
+        if (probe.state() != QProcess::NotRunning || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            return {};
         return QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
 private slots:
     void everyCharacterIsDrawnInTheSameFace()
     {
-        const QStringList whole = Faces("whole");
-        const QStringList narrowed = Faces("narrowed");
+        // Both sets side by side, each probe in a process of its own.
+        const auto wholeProbe = Start("whole");
+        const auto narrowedProbe = Start("narrowed");
+        WaitFor({wholeProbe.get(), narrowedProbe.get()});
+        const QStringList whole = Lines(*wholeProbe);
+        const QStringList narrowed = Lines(*narrowedProbe);
         QVERIFY(!whole.isEmpty());
         QCOMPARE(narrowed.size(), whole.size());
         QStringList differing;
@@ -292,7 +324,8 @@ private slots:
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--faces") == 0) return PrintFaces(std::strcmp(argv[2], "narrowed") == 0);
-    QApplication application(argc, argv);
+    // The test itself draws nothing: it starts the probes and compares.
+    QCoreApplication application(argc, argv);
     DrawnFacesTest test;
     return QTest::qExec(&test, argc, argv);
 }
