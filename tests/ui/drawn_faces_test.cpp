@@ -42,8 +42,8 @@
 // into those repeated answers. fontconfig answers from its configuration
 // and the pattern asked about alone, and the probe changes neither after it
 // has narrowed the fonts, so while it lays out the pairs each answer is
-// kept and given again, as a copy of its own: Qt gets the answers it would
-// get, once each. The answers are keyed on the configuration they came from.
+// kept and given again: Qt gets the answers it would get, each worked out
+// once. The answers are keyed on the configuration they came from.
 namespace answers {
 
 bool kept = false;  // set by the probe; every other process asks fontconfig itself
@@ -58,16 +58,22 @@ struct Question {
     }
 };
 
-// fontconfig's own hash of a pattern leaves out most languages (those it
-// has no table of), and the sorts Qt asks for differ by language alone: the
-// pattern's text is hashed instead.
+// fontconfig's own hash of a pattern leaves out the languages it has no
+// table of, and the sorts Qt asks for often differ by such a language
+// alone: their names are hashed too.
 struct Hash {
     std::size_t operator()(const Question& question) const
     {
-        FcChar8* text = FcNameUnparse(question.pattern);
-        const std::size_t hash =
-            std::hash<std::string_view>()(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-        FcStrFree(text);
+        std::size_t hash = FcPatternHash(question.pattern);
+        FcLangSet* languages = nullptr;
+        for (int i = 0; FcPatternGetLangSet(question.pattern, FC_LANG, i, &languages) == FcResultMatch; ++i) {
+            FcStrSet* names = FcLangSetGetLangs(languages);
+            FcStrList* list = FcStrListCreate(names);
+            while (FcChar8* name = FcStrListNext(list))
+                hash = hash * 31u + std::hash<std::string_view>()(reinterpret_cast<const char*>(name));
+            FcStrListDone(list);
+            FcStrSetDestroy(names);
+        }
         return std::hash<const void*>()(question.config) ^ (hash * 31u + static_cast<std::size_t>(question.trim));
     }
 };
@@ -104,7 +110,10 @@ extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* p, FcResult* resu
         found = answers::matches.emplace(question, answers::Kept<FcPattern>{answer, got}).first;
     }
     if (result != nullptr) *result = found->second.result;
-    return found->second.answer != nullptr ? FcPatternDuplicate(found->second.answer) : nullptr;
+    // Referenced once more, as fontconfig's sorts give the fonts of its
+    // configuration: Qt only reads a match and destroys it.
+    if (found->second.answer != nullptr) FcPatternReference(found->second.answer);
+    return found->second.answer;
 }
 
 extern "C" FcFontSet* FcFontSort(FcConfig* config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result)
