@@ -261,8 +261,14 @@ void TApplication::Initialize(const TProgramInfo& program)
     }
     // Before any text is measured: how long Qt takes to find its first face
     // grows with the fonts installed, unless it is given only those it can
-    // draw here.
-    NarrowInstalledFonts(program.fontStandIns, program.anyTextFamilies);
+    // draw here. Once a process: by a later call Qt has read the fonts it
+    // goes on drawing from, and choosing them again (the tests start their
+    // windows afresh for each case) would read the system's whole font
+    // configuration again to the same end.
+    if (!fontsNarrowed_) {
+        NarrowInstalledFonts(program.fontStandIns, program.anyTextFamilies);
+        fontsNarrowed_ = true;
+    }
     // The main form decides when the program ends, not the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFormAccessibility();

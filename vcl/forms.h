@@ -115,7 +115,8 @@ public:
     std::function<void(const std::exception&)> OnException;
 
     // Prepares the toolkit (StartToolkit) unless a QApplication exists
-    // already, and installs the program's font stand-ins and application icon.
+    // already, narrows the fonts the process draws from (the first time),
+    // and installs the program's font stand-ins and application icon.
     void Initialize(const TProgramInfo& program = {});
 
     // Makes a form and takes ownership of it, stores it in `reference`, runs
@@ -177,6 +178,7 @@ private:
     QWidget* reportingFor_ = nullptr;  // the window whose handler is running
     QPointer<QWidget> focusAfterError_;
     bool terminated_ = false;
+    bool fontsNarrowed_ = false;  // by the first Initialize
 };
 
 extern TApplication* Application;
