@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImageReader>
 #include <QPixmap>
 #include <QPalette>
@@ -152,7 +153,9 @@ void SetLayoutFont(QWidget* widget, const QString& described)
     widget->setFont(font);
 }
 
-QIcon ReadIcon(const QString& path, const QByteArray& format)
+namespace {
+
+QIcon ReadIconFile(const QString& path, const QByteArray& format)
 {
     // Told the format, Qt reads a picture straight away. Told nothing, as
     // QIcon::addFile tells it, it first loads every picture plugin it has to
@@ -191,6 +194,25 @@ QIcon ReadIcon(const QString& path, const QByteArray& format)
         dense.insert(suffixed ? dot : path.size(), QStringLiteral("@2x"));
         if (QFile::exists(dense)) add(dense, named);
     }
+    return icon;
+}
+
+}  // namespace
+
+QIcon ReadIcon(const QString& path, const QByteArray& format)
+{
+    // The program's own pictures, compiled into it, do not change while it
+    // runs: each is read once a process (the tests make their windows again
+    // for each case, and decoding the pictures was a tenth of that). The
+    // icons share their pictures, as copies of one QIcon do. The pictures
+    // live as long as the process.
+    if (!path.startsWith(QLatin1Char(':'))) return ReadIconFile(path, format);
+    static auto* const read = new QHash<QString, QIcon>;
+    const bool dense = qGuiApp->devicePixelRatio() > 1;
+    const QString key = path + QLatin1Char('\n') + QString::fromLatin1(format) + (dense ? QStringLiteral("\n@2x") : QString());
+    if (const auto found = read->constFind(key); found != read->constEnd()) return *found;
+    const QIcon icon = ReadIconFile(path, format);
+    read->insert(key, icon);
     return icon;
 }
 
