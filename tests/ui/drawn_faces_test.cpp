@@ -43,10 +43,35 @@
 // and the pattern asked about alone, and the probe changes neither after it
 // has narrowed the fonts, so while it lays out the pairs each answer is
 // kept and given again: Qt gets the answers it would get, each worked out
-// once. The answers are keyed on the configuration they came from.
+// once. The answers are keyed on the configuration they came from, the
+// pattern's values and how strongly each is bound.
 namespace answers {
 
 bool kept = false;  // set by the probe; every other process asks fontconfig itself
+
+// Whether two patterns of the same values (FcPatternEqual) bind each alike,
+// which FcPatternEqual leaves out and matching weighs.
+bool SameBindings(const FcPattern* a, const FcPattern* b)
+{
+    FcPatternIter at;
+    FcPatternIter bt;
+    FcPatternIterStart(a, &at);
+    FcPatternIterStart(b, &bt);
+    if (!FcPatternIterIsValid(a, &at)) return true;
+    do {
+        const int count = FcPatternIterValueCount(a, &at);
+        for (int i = 0; i < count; ++i) {
+            FcValue value;
+            FcValueBinding one = FcValueBindingStrong;
+            FcValueBinding other = FcValueBindingStrong;
+            if (FcPatternIterGetValue(a, &at, i, &value, &one) != FcPatternIterGetValue(b, &bt, i, &value, &other) ||
+                one != other)
+                return false;
+        }
+        FcPatternIterNext(b, &bt);
+    } while (FcPatternIterNext(a, &at));
+    return true;
+}
 
 struct Question {
     FcConfig* config;
@@ -54,7 +79,8 @@ struct Question {
     FcBool trim;
     bool operator==(const Question& other) const
     {
-        return config == other.config && trim == other.trim && FcPatternEqual(pattern, other.pattern) == FcTrue;
+        return config == other.config && trim == other.trim && FcPatternEqual(pattern, other.pattern) == FcTrue &&
+               SameBindings(pattern, other.pattern);
     }
 };
 
