@@ -2,8 +2,9 @@
 // every character must be drawn in the same face as with all of them, in
 // every family the layouts name and, for text of any script, in the boxes'
 // family upright and italic and in the default font. The same probe runs
-// twice, in processes of its own, once with every installed font and once
-// narrowed as the program narrows them, and the faces must agree. Run under
+// twice, side by side in processes of its own, once with every installed
+// font and once narrowed as the program narrows them, and the faces must
+// agree. Run under
 // FONTCONFIG_FILE for another set of installed fonts.
 
 #include <QApplication>
@@ -12,8 +13,8 @@
 #include <QGlyphRun>
 #include <QProcess>
 #include <QRawFont>
-#include <QTimer>
 #include <QTextLayout>
+#include <QTimer>
 #include <QtGui/private/qfontengine_p.h>
 #include <QtGui/private/qrawfont_p.h>
 #include <QtTest>
