@@ -4,8 +4,7 @@
 // family upright and italic and in the default font. The same probe runs
 // twice, side by side in processes of its own, once with every installed
 // font and once narrowed as the program narrows them, and the faces must
-// agree. Run under
-// FONTCONFIG_FILE for another set of installed fonts.
+// agree. Run under FONTCONFIG_FILE for another set of installed fonts.
 
 #include <QApplication>
 #include <QEventLoop>
