@@ -208,7 +208,7 @@ QIcon ReadIcon(const QString& path, const QByteArray& format)
     // live as long as the process.
     if (!path.startsWith(QLatin1Char(':'))) return ReadIconFile(path, format);
     static auto* const read = new QHash<QString, QIcon>;
-    const bool dense = qGuiApp->devicePixelRatio() > 1;
+    const bool dense = qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1;
     const QString key = path + QLatin1Char('\n') + QString::fromLatin1(format) + (dense ? QStringLiteral("\n@2x") : QString());
     if (const auto found = read->constFind(key); found != read->constEnd()) return *found;
     const QIcon icon = ReadIconFile(path, format);
