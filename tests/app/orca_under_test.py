@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-# Debian's Orca, started as /usr/bin/orca starts it but for three things:
+# Debian's Orca, started as /usr/bin/orca starts it but for these things:
 #   - no check for another Orca of the same user (/usr/bin/orca quits when
 #     `pgrep -x orca` finds one anywhere on the machine, and other runs may be
 #     going on), and no process name "orca", so that no other run finds this one;
@@ -7,6 +7,10 @@
 #     a line at a time to LOG, so that a reader sees each line as it comes;
 #   - a GLib timer that wakes the interpreter, so that SIGTERM ends it at once
 #     even while it is idle (Python runs a signal handler only when it runs);
+#   - no braille: it has no display to show braille on here, and the test
+#     hears only speech, but with braille on it worked out each line of
+#     braille for every change of focus all the same (a fifth of the test's
+#     CPU);
 #   - its own check for a hang while it starts and stops (it kills itself when
 #     either takes longer than 10 s) given SECONDS instead, the test's own
 #     bound for a wait: on a busy machine its start took longer, and it
@@ -33,7 +37,8 @@ settings.timeoutTime = int(sys.argv[2])
 manager = orca.getSettingsManager()
 if not manager:
     sys.exit("orca_under_test: Orca has no settings manager")
-manager.activate(None, {})
+# (what `orca --disable braille` sets)
+manager.activate(None, {"enableBraille": False})
 sys.path.insert(0, manager.getPrefsDir())
 
 GLib.timeout_add(100, lambda: True)
