@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The calculator under Debian's screen reader, Orca, with speech-dispatcher,
 # driven by the keyboard alone as a blind person drives it: what Orca says
-# after each key is read from Orca's own debug log ("SPEECH OUTPUT: ...").
+# after each key is read from Orca's own log of its speech ("SPEECH OUTPUT:
+# ...", tests/app/orca_under_test.py).
 #
 #   screen_reader_test.sh PROGRAM
 #
@@ -28,7 +29,7 @@ require Xvfb xdotool openbox dbus-daemon speech-dispatcher "$python"
 
 scratch
 mark="FRACTION_SCREEN_READER_RUN=$scratch"
-log=$scratch/orca.log  # Orca's debug log, which the failure report reads too
+log=$scratch/orca.log  # Orca's log of what it said, which the failure report reads too
 export "$mark"
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
 export XDG_CACHE_HOME=$scratch/cache XDG_STATE_HOME=$scratch/state XDG_RUNTIME_DIR=$scratch/runtime
@@ -117,7 +118,7 @@ keep "$orca_pid"
 # What Orca has said, read from its log as it grows (in this shell, without
 # a program started for each look): utterances[i], said on line
 # utterance_lines[i] of the log. Orca writes each as
-# SPEECH OUTPUT: 'UTTERANCE', then the voice it asks for.
+# TIME - SPEECH OUTPUT: 'UTTERANCE', for a key then the voice it asks for.
 utterances=() utterance_lines=() log_lines=0 log_rest=
 catch_up() {
   local line said=
