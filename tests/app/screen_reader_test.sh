@@ -139,12 +139,13 @@ catch_up() {
   # A line Orca is still writing waits for its end.
   log_rest+=$line
 }
-# What Orca has said after line FROM of its log, an utterance a line.
+# What Orca has said after line FROM of its log, an utterance a line, each
+# after PREFIX when given.
 said_since() {
   local i
   catch_up
   for i in "${!utterances[@]}"; do
-    [ "${utterance_lines[i]}" -le "$1" ] || printf '%s\n' "${utterances[i]}"
+    [ "${utterance_lines[i]}" -le "$1" ] || printf '%s%s\n' "${2:-}" "${utterances[i]}"
   done
 }
 # Whether Orca has said something containing TEXT after line FROM.
@@ -165,23 +166,24 @@ unsaid() {
   return 1
 }
 # Succeeds once Orca has said each of the texts given since the last step,
-# or has ended ("ended").
+# or has ended (orca_ended set). (Polled in this shell: what it reads of the
+# log stays read.)
 heard() {
   unsaid "$@" >/dev/null || return 0
   running "$orca_pid" && return 1
-  echo ended
+  orca_ended=1
 }
 # Waits until Orca has said something that contains each of the texts given,
 # since the last step; prints what it said meanwhile.
 heard_from=0
 hear() {
-  local ended
-  ended=$(poll heard "$@") ||
+  orca_ended=
+  poll heard "$@" ||
     fail "Orca did not say \"$(unsaid "$@")\" within ${TEST_WAIT}s; it said: $(said_since "$heard_from")"
-  [ -z "$ended" ] || fail "Orca ended: $(tail -n 5 "$scratch/orca.out") $(grep -m 1 TIMEOUT "$log")"
+  [ -z "$orca_ended" ] || fail "Orca ended: $(tail -n 5 "$scratch/orca.out") $(grep -m 1 TIMEOUT "$log")"
   catch_up
   heard_from=$log_lines
-  said_since "$step_from" | sed 's/^/    /'
+  said_since "$step_from" "    "
 }
 # One step: the keys, then what Orca must say for them.
 step_from=0
@@ -192,20 +194,37 @@ step() {
   catch_up
   step_from=$log_lines
   heard_from=$step_from
-  # shellcheck disable=SC2086 # one key a word
-  xdotool key $keys
+  press "key $keys"
   hear "$@"
 }
-# Typing echoes each character; the program has it in order before the next key.
+# Typing echoes each character; the program has it in order before the next
+# key, and the typing is over before the next step begins.
 type_text() {
   echo "  (types $1)"
-  xdotool type --delay 50 "$1"
+  press "type --delay 50 $1"
+  typed
 }
 # Orca says nothing that has `text` in it during the step just taken.
 not_said() {
   catch_up
   said_after "$step_from" "$1" && fail "Orca said \"$1\" where it should not have"
   return 0
+}
+
+# One xdotool for all the keys, reading its commands a line at a time (one
+# program's start for each key was the test's own largest cost after Orca's).
+mkfifo "$scratch/keys" "$scratch/keys-done"
+xdotool - <"$scratch/keys" >"$scratch/keys-done" 2>"$scratch/xdotool.log" &
+keep $!
+exec {keys_fd}>"$scratch/keys" {keys_done_fd}<"$scratch/keys-done"
+# xdotool's command (key KEYS or type TEXT).
+press() { printf '%s\n' "$1" >&"$keys_fd"; }
+# Waits until xdotool has done every command given so far: it answers a
+# question of its own only after them.
+typed() {
+  local answer
+  press getmouselocation
+  IFS= read -r -t "$TEST_WAIT" answer <&"$keys_done_fd" || fail "xdotool did not answer within ${TEST_WAIT}s: $(cat "$scratch/xdotool.log")"
 }
 
 hear "Screen reader on"
@@ -290,7 +309,7 @@ echo "EXIT and YES end the program:"
 step Tab "EXIT push button"
 step space "YES push button"
 echo "  Return"
-xdotool key Return
+press "key Return"
 ended "$app_pid" || fail "YES did not end the program"
 [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 echo "PASS"
