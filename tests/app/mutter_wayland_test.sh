@@ -44,7 +44,13 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 socket=wayland-test-$$
 # Its window (800x600) is at the top-left corner of the display, where a
 # point of the display is the same point of mutter's one output.
-mutter --nested --wayland --no-x11 --wayland-display="$socket" --sm-disable >"$scratch/mutter.log" 2>&1 &
+# It draws through Mesa's software renderer: in its own thread rather than in
+# one a processor, and with the shaders it compiles kept in
+# $WM_SHADER_CACHE where that is set (ctest sets it), from one run to the
+# next, as scripts/window_manager.sh has mutter on X11 do.
+mesa=(LP_NUM_THREADS=0)
+[ -z "${WM_SHADER_CACHE:-}" ] || mesa+=(MESA_SHADER_CACHE_DIR="$WM_SHADER_CACHE")
+env "${mesa[@]}" mutter --nested --wayland --no-x11 --wayland-display="$socket" --sm-disable >"$scratch/mutter.log" 2>&1 &
 mutter_pid=$!
 keep "$mutter_pid"
 # Its socket once it has made it, or "gone" once it has ended.
