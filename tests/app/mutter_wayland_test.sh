@@ -34,10 +34,14 @@ keep "$xvfb_pid"
 # the X server's part).
 mkfifo "$scratch/mouse" "$scratch/mouse-said"
 xdotool - <"$scratch/mouse" >"$scratch/mouse-said" 2>"$scratch/xdotool.log" &
-keep $!
+mouse_pid=$!
+keep "$mouse_pid"
 exec {mouse_fd}>"$scratch/mouse" {mouse_said_fd}<"$scratch/mouse-said"
 # xdotool's commands (mousemove X Y, click 1, ...), done in their order.
-mouse() { printf '%s\n' "$*" >&"$mouse_fd"; }
+mouse() {
+  running "$mouse_pid" || fail "xdotool has ended: $(cat "$scratch/xdotool.log")"
+  printf '%s\n' "$*" >&"$mouse_fd"
+}
 # Where the pointer is once every command given before has been done, as
 # "X Y".
 mouse_at() {

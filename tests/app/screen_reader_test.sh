@@ -215,10 +215,14 @@ not_said() {
 # program's start for each key was the test's own largest cost after Orca's).
 mkfifo "$scratch/keys" "$scratch/keys-done"
 xdotool - <"$scratch/keys" >"$scratch/keys-done" 2>"$scratch/xdotool.log" &
-keep $!
+keys_pid=$!
+keep "$keys_pid"
 exec {keys_fd}>"$scratch/keys" {keys_done_fd}<"$scratch/keys-done"
 # xdotool's command (key KEYS or type TEXT).
-press() { printf '%s\n' "$1" >&"$keys_fd"; }
+press() {
+  running "$keys_pid" || fail "xdotool has ended: $(cat "$scratch/xdotool.log")"
+  printf '%s\n' "$1" >&"$keys_fd"
+}
 # Waits until xdotool has done every command given so far: it answers a
 # question of its own only after them.
 typed() {

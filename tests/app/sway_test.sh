@@ -58,11 +58,13 @@ jq --unbuffered -r '
         elif $q.q == "in_front" then (floating | last // {} | "\(.border // "none") \(.name // "")"), focused
         else error("no question \($q.q)") end)
      catch ("jq: \(.)" | stderr | empty)), "\u001e"' <"$scratch/jq-in" >"$scratch/jq-out" 2>"$scratch/jq.log" &
-keep $!
+jq_pid=$!
+keep "$jq_pid"
 exec {jq_in}>"$scratch/jq-in" {jq_out}<"$scratch/jq-out"
 # The answer to QUESTION [TITLE] about sway's tree as it is now.
 ask_sway() {
   local title=${2:-} line
+  running "$jq_pid" || { echo "jq has ended: $(cat "$scratch/jq.log")" >&2; return 1; }
   title=${title//\\/\\\\} title=${title//\"/\\\"}
   printf '{"q": "%s", "title": "%s"}\n' "$1" "$title" >&"$jq_in"
   swaymsg -t get_tree -r >&"$jq_in" || echo null >&"$jq_in"
