@@ -45,7 +45,7 @@ mouse() {
 # Where the pointer is once every command given before has been done, as
 # "X Y".
 mouse_at() {
-  local line x= y= i
+  local line x='' y='' i
   mouse getmouselocation --shell
   for i in 1 2 3 4; do  # X=, Y=, SCREEN=, WINDOW=
     IFS= read -r -t "$TEST_WAIT" line <&"$mouse_said_fd" || return 1
