@@ -85,11 +85,15 @@ if [ "${1:-}" = cross ]; then
   )
 fi
 
+# One look at dpkg's database for all of them (a package it has never heard
+# of is left out of its answer, so is missing as well).
+declare -A is_installed=()
+while read -r status name; do
+  [ "$status" != installed ] || is_installed[$name]=1
+done < <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null)
 missing=()
 for p in "${packages[@]}"; do
-  if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != "installed" ]; then
-    missing+=("$p")
-  fi
+  [ -n "${is_installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -29,6 +29,30 @@ scratch
 . "$here/../../scripts/xvfb.sh"
 start_xvfb "$scratch/xvfb.log"
 keep "$xvfb_pid"
+# One xdotool for every move and click of the pointer, reading its commands
+# a line at a time (one started for each was a tenth of the test's CPU, with
+# the X server's part).
+mkfifo "$scratch/mouse" "$scratch/mouse-said"
+xdotool - <"$scratch/mouse" >"$scratch/mouse-said" 2>"$scratch/xdotool.log" &
+mouse_pid=$!
+keep "$mouse_pid"
+exec {mouse_fd}>"$scratch/mouse" {mouse_said_fd}<"$scratch/mouse-said"
+# xdotool's commands (mousemove X Y, click 1, ...), done in their order.
+mouse() {
+  running "$mouse_pid" || fail "xdotool has ended: $(cat "$scratch/xdotool.log")"
+  printf '%s\n' "$*" >&"$mouse_fd"
+}
+# Where the pointer is once every command given before has been done, as
+# "X Y".
+mouse_at() {
+  local line x='' y='' i
+  mouse getmouselocation --shell
+  for i in 1 2 3 4; do  # X=, Y=, SCREEN=, WINDOW=
+    IFS= read -r -t "$TEST_WAIT" line <&"$mouse_said_fd" || return 1
+    case $line in X=*) x=${line#X=} ;; Y=*) y=${line#Y=} ;; esac
+  done
+  echo "$x $y"
+}
 log=$scratch/app.log
 on_failure() {
   echo "the program wrote (the end of it):"; grep -v '^\[' "$log" | tail -n 20
@@ -44,7 +68,13 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 socket=wayland-test-$$
 # Its window (800x600) is at the top-left corner of the display, where a
 # point of the display is the same point of mutter's one output.
-mutter --nested --wayland --no-x11 --wayland-display="$socket" --sm-disable >"$scratch/mutter.log" 2>&1 &
+# It draws through Mesa's software renderer: in its own thread rather than in
+# one a processor, and with the shaders it compiles kept in
+# $WM_SHADER_CACHE where that is set (ctest sets it), from one run to the
+# next, as scripts/window_manager.sh has mutter on X11 do.
+mesa=(LP_NUM_THREADS=0)
+[ -z "${WM_SHADER_CACHE:-}" ] || mesa+=(MESA_SHADER_CACHE_DIR="$WM_SHADER_CACHE")
+env "${mesa[@]}" mutter --nested --wayland --no-x11 --wayland-display="$socket" --sm-disable >"$scratch/mutter.log" 2>&1 &
 mutter_pid=$!
 keep "$mutter_pid"
 # Its socket once it has made it, or "gone" once it has ended.
@@ -88,14 +118,13 @@ pointer_at() {
 # all of that move (a pointer frame ends each account), non-zero if it does
 # not. Only a move over one of the program's windows, or out of one, is told.
 point() {
-  local mark X Y SCREEN WINDOW
-  eval "$(xdotool getmouselocation --shell)"
-  [ "$X,$Y" = "$1,$2" ] && return 0
+  local mark
+  [ "$(mouse_at)" = "$1 $2" ] && return 0
   mark=$(lines)
-  xdotool mousemove "$1" "$2"
+  mouse mousemove "$1" "$2"
   after "$mark" "wl_pointer@$pointer\\.frame\\(" >/dev/null
 }
-click_at() { point "$1" "$2" || fail "the pointer's move to $1,$2 did not reach the program"; xdotool click 1; }
+click_at() { point "$1" "$2" || fail "the pointer's move to $1,$2 did not reach the program"; mouse click 1; }
 # pointer_at for the point X Y, or "lost". The pointer comes from the anchor
 # point on the calculator, so that the move is news to the program.
 probe() {
@@ -123,7 +152,7 @@ settled() {
 
 # Mutter 43's nested window passes the pointer's moves on only once it has
 # had a button press: a click on the free bottom-left corner of the output.
-xdotool mousemove 4 596 click 1
+mouse mousemove 4 596 click 1
 # The calculator: the middle of the output, which mutter's placement of a
 # first window covers.
 point 400 300 || fail "no pointer events over the output"
@@ -157,14 +186,14 @@ done
 # The person drags the box by its title bar onto the calculator, left of EXIT.
 point $((box_x + 40)) $((box_y + 12)) || fail "the pointer's move to the box's title bar did not reach the program"
 mark=$(lines)
-xdotool mousedown 1
+mouse mousedown 1
 # The title bar asks mutter to move the window; mutter takes the keyboard
 # from the program while it moves it, and gives it back to the box after.
 after "$mark" '-> xdg_toplevel@[0-9]+\.move\(' >/dev/null && after "$mark" 'wl_keyboard@[0-9]+\.leave\(' >/dev/null ||
-  { xdotool mouseup 1; fail "the box's title bar did not start a move"; }
+  { mouse mouseup 1; fail "the box's title bar did not start a move"; }
 to_x=$((calc_x + 60)) to_y=$((calc_y + 220))
 mark=$(lines)
-xdotool mousemove $(((box_x + to_x) / 2 + 40)) $(((box_y + to_y) / 2 + 12)) \
+mouse mousemove $(((box_x + to_x) / 2 + 40)) $(((box_y + to_y) / 2 + 12)) \
   mousemove $((to_x + 40)) $((to_y + 12)) mouseup 1
 after "$mark" "wl_keyboard@[0-9]+\\.enter\\([0-9]+, wl_surface@$box," >/dev/null || fail "the move of the box did not end"
 # A point of the box's own area: in the box, wherever mutter let it go.

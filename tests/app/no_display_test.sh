@@ -16,7 +16,7 @@ name=fraction-calculator  # the name the program's messages start with
 here=$(dirname "$0")
 # shellcheck source=harness.sh
 . "$here/harness.sh"
-require Xvfb xauth xdotool weston fc-cache fc-list
+require Xvfb xauth weston fc-cache fc-list
 scratch
 runtime=$scratch/runtime
 mkdir -m 700 "$runtime"
@@ -32,6 +32,7 @@ passed=0
 . "$here/../../scripts/xvfb.sh"
 start_xvfb "$scratch/xvfb.log"
 keep "$xvfb_pid"
+start_probe  # on the display that works
 x_works=$DISPLAY
 unset DISPLAY
 xauth -q -f "$scratch/cookies" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
@@ -110,11 +111,22 @@ line() {
   esac
 }
 
+# Whether a viewable window of the process PID (by its _NET_WM_PID) is on
+# the X display that works, as `xdotool search --onlyvisible --pid PID`
+# would find one, asked of the probe (no program started for each look).
+shows_window() {
+  local id
+  ask find name '.*' || return 1
+  for id in $answer; do
+    ask prop "$id" _NET_WM_PID && [ "$answer" = "$1" ] && return 0
+  done
+  return 1
+}
 # Where the program started as PID has shown its window ("wayland" or
 # "x11"), once it has; nothing once it has ended without one.
 shown_on() {
   grep -q 'get_toplevel' "$scratch/run.log" && { echo wayland; return 0; }
-  DISPLAY=$x_works xdotool search --onlyvisible --pid "$1" >/dev/null 2>&1 && { echo x11; return 0; }
+  shows_window "$1" && { echo x11; return 0; }
   ! kill -0 "$1" 2>/dev/null
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The calculator under Debian's screen reader, Orca, with speech-dispatcher,
 # driven by the keyboard alone as a blind person drives it: what Orca says
-# after each key is read from Orca's own debug log ("SPEECH OUTPUT: ...").
+# after each key is read from Orca's own log of its speech ("SPEECH OUTPUT:
+# ...", tests/app/orca_under_test.py).
 #
 #   screen_reader_test.sh PROGRAM
 #
@@ -28,7 +29,7 @@ require Xvfb xdotool openbox dbus-daemon speech-dispatcher "$python"
 
 scratch
 mark="FRACTION_SCREEN_READER_RUN=$scratch"
-log=$scratch/orca.log  # Orca's debug log, which the failure report reads too
+log=$scratch/orca.log  # Orca's log of what it said, which the failure report reads too
 export "$mark"
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
 export XDG_CACHE_HOME=$scratch/cache XDG_STATE_HOME=$scratch/state XDG_RUNTIME_DIR=$scratch/runtime
@@ -117,7 +118,7 @@ keep "$orca_pid"
 # What Orca has said, read from its log as it grows (in this shell, without
 # a program started for each look): utterances[i], said on line
 # utterance_lines[i] of the log. Orca writes each as
-# SPEECH OUTPUT: 'UTTERANCE', then the voice it asks for.
+# TIME - SPEECH OUTPUT: 'UTTERANCE', for a key then the voice it asks for.
 utterances=() utterance_lines=() log_lines=0 log_rest=
 catch_up() {
   local line said=
@@ -138,12 +139,13 @@ catch_up() {
   # A line Orca is still writing waits for its end.
   log_rest+=$line
 }
-# What Orca has said after line FROM of its log, an utterance a line.
+# What Orca has said after line FROM of its log, an utterance a line, each
+# after PREFIX when given.
 said_since() {
   local i
   catch_up
   for i in "${!utterances[@]}"; do
-    [ "${utterance_lines[i]}" -le "$1" ] || printf '%s\n' "${utterances[i]}"
+    [ "${utterance_lines[i]}" -le "$1" ] || printf '%s%s\n' "${2:-}" "${utterances[i]}"
   done
 }
 # Whether Orca has said something containing TEXT after line FROM.
@@ -164,23 +166,24 @@ unsaid() {
   return 1
 }
 # Succeeds once Orca has said each of the texts given since the last step,
-# or has ended ("ended").
+# or has ended (orca_ended set). (Polled in this shell: what it reads of the
+# log stays read.)
 heard() {
   unsaid "$@" >/dev/null || return 0
   running "$orca_pid" && return 1
-  echo ended
+  orca_ended=1
 }
 # Waits until Orca has said something that contains each of the texts given,
 # since the last step; prints what it said meanwhile.
 heard_from=0
 hear() {
-  local ended
-  ended=$(poll heard "$@") ||
+  orca_ended=
+  poll heard "$@" ||
     fail "Orca did not say \"$(unsaid "$@")\" within ${TEST_WAIT}s; it said: $(said_since "$heard_from")"
-  [ -z "$ended" ] || fail "Orca ended: $(tail -n 5 "$scratch/orca.out") $(grep -m 1 TIMEOUT "$log")"
+  [ -z "$orca_ended" ] || fail "Orca ended: $(tail -n 5 "$scratch/orca.out") $(grep -m 1 TIMEOUT "$log")"
   catch_up
   heard_from=$log_lines
-  said_since "$step_from" | sed 's/^/    /'
+  said_since "$step_from" "    "
 }
 # One step: the keys, then what Orca must say for them.
 step_from=0
@@ -191,20 +194,41 @@ step() {
   catch_up
   step_from=$log_lines
   heard_from=$step_from
-  # shellcheck disable=SC2086 # one key a word
-  xdotool key $keys
+  press "key $keys"
   hear "$@"
 }
-# Typing echoes each character; the program has it in order before the next key.
+# Typing echoes each character; the program has it in order before the next
+# key, and the typing is over before the next step begins.
 type_text() {
   echo "  (types $1)"
-  xdotool type --delay 50 "$1"
+  press "type --delay 50 $1"
+  typed
 }
 # Orca says nothing that has `text` in it during the step just taken.
 not_said() {
   catch_up
   said_after "$step_from" "$1" && fail "Orca said \"$1\" where it should not have"
   return 0
+}
+
+# One xdotool for all the keys, reading its commands a line at a time (one
+# program's start for each key was the test's own largest cost after Orca's).
+mkfifo "$scratch/keys" "$scratch/keys-done"
+xdotool - <"$scratch/keys" >"$scratch/keys-done" 2>"$scratch/xdotool.log" &
+keys_pid=$!
+keep "$keys_pid"
+exec {keys_fd}>"$scratch/keys" {keys_done_fd}<"$scratch/keys-done"
+# xdotool's command (key KEYS or type TEXT).
+press() {
+  running "$keys_pid" || fail "xdotool has ended: $(cat "$scratch/xdotool.log")"
+  printf '%s\n' "$1" >&"$keys_fd"
+}
+# Waits until xdotool has done every command given so far: it answers a
+# question of its own only after them.
+typed() {
+  local answer
+  press getmouselocation
+  IFS= read -r -t "$TEST_WAIT" answer <&"$keys_done_fd" || fail "xdotool did not answer within ${TEST_WAIT}s: $(cat "$scratch/xdotool.log")"
 }
 
 hear "Screen reader on"
@@ -289,7 +313,7 @@ echo "EXIT and YES end the program:"
 step Tab "EXIT push button"
 step space "YES push button"
 echo "  Return"
-xdotool key Return
+press "key Return"
 ended "$app_pid" || fail "YES did not end the program"
 [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 echo "PASS"

@@ -16,7 +16,7 @@ silent_bus=$2
 name=fraction-calculator  # the name the program's messages start with
 # shellcheck source=harness.sh
 . "$(dirname "$0")/harness.sh"
-require Xvfb xdotool dbus-daemon dbus-send
+require Xvfb dbus-daemon dbus-send
 scratch
 output=
 on_failure() { echo "output was:"; echo "$output"; }
@@ -26,6 +26,7 @@ passed=0
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb "$scratch/xvfb.log"
 keep "$xvfb_pid"
+start_probe
 
 # A bus that answers, and two that never do: one named by its address, one
 # as the "bus" socket of a runtime folder.
@@ -57,8 +58,20 @@ start() {
 # "shown" once the program started as PID shows a window, nothing once it
 # has ended without one.
 shown_or_ended() {
-  xdotool search --onlyvisible --pid "$1" >/dev/null 2>&1 && { echo shown; return 0; }
+  shows_window "$1" && { echo shown; return 0; }
   ! running "$1"
+}
+# Whether a viewable window of the process PID (by its _NET_WM_PID) is on
+# the display, as `xdotool search --onlyvisible --pid PID` would find one,
+# asked of the probe (a program started for each look was a third of the
+# test's CPU).
+shows_window() {
+  local id
+  ask find name '.*' || return 1
+  for id in $answer; do
+    ask prop "$id" _NET_WM_PID && [ "$answer" = "$1" ] && return 0
+  done
+  return 1
 }
 stop() { end "$app_pid"; }
 # The lines the program printed.

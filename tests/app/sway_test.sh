@@ -36,24 +36,55 @@ on_failure() {
   [ -s "$scratch/app.log" ] && { echo "the program wrote:"; cat "$scratch/app.log"; }
 }
 
-tree() { swaymsg -t get_tree -r; }
-# The floating windows of the outputs' workspaces, bottom to top, by title.
-floating() { tree | jq -r '.. | objects | select(.type == "workspace" and .name != "__i3_scratch") | .floating_nodes[].name'; }
-focused() { tree | jq -r '.. | objects | select(.focused == true) | .name'; }
-# FORMAT (jq's) of sway's account of the first window whose title matches
-# (one look at sway's tree, one jq).
-of_window() {
-  tree | jq -r --arg title "$1" "first(.. | objects | select(.type == \"floating_con\" and (.name | test(\$title)))) | $2"
+# Sway's account of its windows, read by one jq that runs from here to the
+# end: each question is a line naming it (and the title, an extended regular
+# expression, that it is about), then sway's tree as swaymsg gives it; the
+# answer is jq's lines up to a line of the one character \x1e. (A jq started
+# for each look was half the test's CPU, nearly all of it jq's own start.)
+mkfifo "$scratch/jq-in" "$scratch/jq-out"
+jq --unbuffered -r '
+  def floating: [.. | objects | select(.type == "workspace" and .name != "__i3_scratch") | .floating_nodes[]];
+  def titled($title): .type == "floating_con" and (.name | test($title));
+  def window($title): first(.. | objects | select(titled($title)));
+  def focused: .. | objects | select(.focused == true) | .name;
+  . as $q | input as $tree
+  | (try ($tree
+      | if $q.q == "floating" then floating[].name
+        elif $q.q == "focused" then focused
+        elif $q.q == "content" then window($q.title) | "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"
+        elif $q.q == "size" then
+          window($q.title) | "\(.window_rect.width) \(.window_rect.height) \(.geometry.width) \(.geometry.height)"
+        elif $q.q == "output_of" then .nodes[] | select(any(.. | objects; titled($q.title))) | .name
+        elif $q.q == "in_front" then (floating | last // {} | "\(.border // "none") \(.name // "")"), focused
+        else error("no question \($q.q)") end)
+     catch ("jq: \(.)" | stderr | empty)), "\u001e"' <"$scratch/jq-in" >"$scratch/jq-out" 2>"$scratch/jq.log" &
+jq_pid=$!
+keep "$jq_pid"
+exec {jq_in}>"$scratch/jq-in" {jq_out}<"$scratch/jq-out"
+# The answer to QUESTION [TITLE] about sway's tree as it is now.
+ask_sway() {
+  local title=${2:-} line
+  running "$jq_pid" || { echo "jq has ended: $(cat "$scratch/jq.log")" >&2; return 1; }
+  title=${title//\\/\\\\} title=${title//\"/\\\"}
+  printf '{"q": "%s", "title": "%s"}\n' "$1" "$title" >&"$jq_in"
+  swaymsg -t get_tree -r >&"$jq_in" || echo null >&"$jq_in"
+  while IFS= read -r -t "$TEST_WAIT" line <&"$jq_out"; do
+    [ "$line" != $'\x1e' ] || return 0
+    printf '%s\n' "$line"
+  done
+  echo "jq did not answer about sway's tree: $(cat "$scratch/jq.log")" >&2
+  return 1
 }
-# Where the client area of the window whose title matches starts, as "X Y".
-content() { of_window "$1" '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y)"'; }
+# The floating windows of the outputs' workspaces, bottom to top, by title.
+floating() { ask_sway floating; }
+focused() { ask_sway focused; }
+# Where the client area of the first window whose title matches starts, as "X Y".
+content() { ask_sway content "$1"; }
 # Its size in sway's pixels, as sway gives it room and as the window's
 # surface says it is: "W H W H".
-size() { of_window "$1" '"\(.window_rect.width) \(.window_rect.height) \(.geometry.width) \(.geometry.height)"'; }
+size() { ask_sway size "$1"; }
 # The output the window whose title matches is on.
-output_of() {
-  tree | jq -r --arg title "$1" '.nodes[] | select(any(.. | objects; .type == "floating_con" and (.name | test($title)))) | .name'
-}
+output_of() { ask_sway output_of "$1"; }
 # Waits until the window whose title matches is the top floating window,
 # framed, and has the focus (one look at sway's tree: the top floating
 # window's border and title, then the focused ones'). Sway maps a window of
@@ -63,7 +94,7 @@ output_of() {
 # the control.
 in_front() {
   local top border focus=() state
-  state=$(tree | jq -r '([.. | objects | select(.type == "workspace" and .name != "__i3_scratch") | .floating_nodes[]] | last // {} | "\(.border // "none") \(.name // "")"), (.. | objects | select(.focused == true) | .name)')
+  state=$(ask_sway in_front)
   { IFS=' ' read -r border top; mapfile -t focus; } <<<"$state"
   [[ $top =~ $1 ]] && [ "$border" != none ] || return 1
   for state in "${focus[@]}"; do [[ $state =~ $1 ]] && return 0; done

@@ -25,7 +25,11 @@ add_library(fraction::warnings ALIAS fraction_warnings)
 target_compile_options(fraction_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
 add_subdirectory(arith)
 CMAKE
-cmake -S "$scratch/tree" -B "$scratch/build" -DCMAKE_CXX_COMPILER="$compiler" >"$scratch/log" 2>&1 ||
+# Ninja where it is there, as the project's own build has it: make started a
+# cmake of its own for every step, a tenth of the test's CPU.
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+cmake "${generator[@]}" -S "$scratch/tree" -B "$scratch/build" -DCMAKE_CXX_COMPILER="$compiler" >"$scratch/log" 2>&1 ||
   fail "arith/ alone does not configure"
 cmake --build "$scratch/build" >>"$scratch/log" 2>&1 || fail "arith/ alone does not compile"
 for library in libarith.a libarith_errors.a; do
