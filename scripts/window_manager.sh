@@ -162,6 +162,7 @@ keep_window_manager_settings() {
     start_probe
     at_exit stop_window_manager
     start_window_manager "$name" || exit 1
+    # shellcheck disable=SC2030 # read by the stop at this subshell's end
     _wm_keep=$dir
   ) || return 1
   [ -s "$dir/.config/xfce4/xfconf/xfce-perchannel-xml/xfwm4.xml" ] || return 1
