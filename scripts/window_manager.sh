@@ -157,6 +157,7 @@ keep_window_manager_settings() {
   (
     new_scope
     start_xvfb
+    # shellcheck disable=SC2154 # set by start_xvfb
     keep "$xvfb_pid"
     start_probe
     at_exit stop_window_manager
@@ -197,6 +198,7 @@ stop_window_manager() {
     wm_bus_pid= wm_bus=
   fi
   # What it leaves in its home, for keep_window_manager_settings.
+  # shellcheck disable=SC2031 # set in that function's subshell, which calls this
   [ -z "${_wm_keep:-}" ] || [ -z "${wm_home:-}" ] || cp -a "$wm_home/.config" "$_wm_keep/"
   [ -n "${wm_home:-}" ] && rm -rf "$wm_home"
   wm_home=
