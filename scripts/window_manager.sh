@@ -42,7 +42,7 @@
 # which is a new event for it each time.
 
 start_window_manager() {
-  local name=$1 log=${2:-/dev/null} command=() probe i own_bus= wm_env=()
+  local name=$1 log=${2:-/dev/null} command=() probe_pid probe i own_bus= wm_env=()
   wm_name=$name
   wm_home=$(mktemp -d)
   if [ -n "${_wm_settings[$name]:-}" ]; then
@@ -116,12 +116,12 @@ start_window_manager() {
 
   # Until it has taken over the root window, a mapped window is not its to frame.
   TEST_WAIT=${WM_TIMEOUT:-$TEST_WAIT} poll _wm_announced && running "$wm_pid" || return 1
-  # (the window probe's own window: no program is started for it)
-  local ready=1
-  ask make fraction-wm-probe || return 1
-  probe=$answer
+  xmessage -name fraction-wm-probe -title fraction-wm-probe -geometry 40x20+0+0 probe 2>/dev/null &
+  local probe_pid=$! ready=1
+  probe=
   TEST_WAIT=${WM_TIMEOUT:-$TEST_WAIT} poll _wm_frames_probe && running "$wm_pid" && ready=0
-  ask destroy "$probe"
+  kill "$probe_pid" 2>/dev/null
+  wait "$probe_pid" 2>/dev/null
   ask delete root _FRACTION_WM_WAKE
   # The window manager has let go of it (and of its frame) once the X server
   # has no such window and it no longer lists it.
@@ -134,6 +134,7 @@ _wm_announced() { ! running "$wm_pid" || { ask prop root _NET_SUPPORTING_WM_CHEC
 # is touched, which is a new event for it.
 _wm_frames_probe() {
   running "$wm_pid" || return 0
+  [ -n "$probe" ] || { ask find anyname '^fraction-wm-probe$' && probe=${answer%% *}; }
   # WM_STATE is set by the window manager alone, when it manages a window
   # (1: the normal state).
   [ -n "$probe" ] && ask prop "$probe" WM_STATE && [ "${answer%% *}" = 1 ] && return 0

@@ -24,7 +24,7 @@ shift 3
 here=$(dirname "$0")
 # shellcheck source=harness.sh
 . "$here/harness.sh"
-require Xvfb xrandr xprop
+require Xvfb xrandr xprop xmessage
 # shellcheck source=../../scripts/xvfb.sh
 . "$here/../../scripts/xvfb.sh"
 # shellcheck source=../../scripts/window_manager.sh

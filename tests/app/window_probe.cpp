@@ -41,11 +41,6 @@
 //                       answered a _NET_WM_PING sent to it (it has handled
 //                       every event that came to it before), "no" if not
 //                       within MS milliseconds
-//   make NAME           maps a window of its own of 40 x 20 at 0,0 named NAME
-//                       (its title, and WM_CLASS's instance name), as a
-//                       program maps its window, for a window manager to
-//                       frame; its id in decimal
-//   destroy ID          ends such a window; "ok"
 //   wait MS             "event" once something has happened to the root
 //                       window or a window found or asked about (mapped,
 //                       moved, made, ended, a property or the focus changed)
@@ -507,33 +502,6 @@ std::string Click(xcb_window_t window, int x, int y)
     return "ok";
 }
 
-void SetText(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const std::string& text)
-{
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
-                        static_cast<std::uint32_t>(text.size()), text.data());
-}
-
-// A window as a small program makes it (xmessage's, say): a title, a class,
-// and the place and size it asks for.
-std::string Make(const std::string& name)
-{
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_window_t window = xcb_generate_id(connection);
-    const std::uint32_t background = screen->white_pixel;
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 40, 20, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, XCB_CW_BACK_PIXEL, &background);
-    SetText(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, name);
-    SetText(window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), name);
-    SetText(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, name + '\0' + "FractionProbe" + '\0');
-    // WM_NORMAL_HINTS: the place and size given by the user (USPosition, USSize).
-    std::uint32_t hints[18] = {1 | 2, 0, 0, 40, 20};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
-                        18, hints);
-    xcb_map_window(connection, window);
-    Sync();
-    return std::to_string(window);
-}
-
 xcb_window_t WindowArgument(std::istream& in)
 {
     std::string word;
@@ -610,14 +578,6 @@ std::string Answer(const std::string& line)
         std::int32_t place[2] = {0, 0};
         in >> place[0] >> place[1];
         xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
-        Sync();
-        return "ok";
-    } else if (request == "make") {
-        std::string name;
-        std::getline(in >> std::ws, name);
-        return Make(name);
-    } else if (request == "destroy") {
-        xcb_destroy_window(connection, WindowArgument(in));
         Sync();
         return "ok";
     } else if (request == "wait") {
