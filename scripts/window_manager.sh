@@ -9,6 +9,12 @@
 #                                     non-zero if it ends or does not within
 #                                     $WM_TIMEOUT seconds ($TEST_WAIT, 60).
 #   stop_window_manager               ends it and removes its files.
+#   keep_window_manager_settings NAME DIR
+#                                     starts NAME once on a display of its
+#                                     own and keeps in DIR the settings that
+#                                     start leaves in its home; each later
+#                                     start_window_manager NAME starts with
+#                                     a home holding them (see below).
 #
 # $WM_SHADER_CACHE, where set, is a folder kept from one start to the next
 # for what the software renderer compiles for a compositing one (mutter).
@@ -19,6 +25,14 @@
 # xfwm4 reads its settings through xfconfd, which a session bus starts when
 # asked: it gets a bus of its own here, started with the same home (so that
 # xfconfd, the bus's child, reads and writes only there), ended with it.
+#
+# xfwm4 finds no settings in a new home, so it writes each of its defaults
+# (its shortcuts and some 80 others) into xfconfd, one at a time; the writes
+# come back to it as changes, on which it reloads its theme and grabs each of
+# its shortcuts again (15 times a start, some 13000 requests each waited for:
+# most of what its start costs). A home that holds what such a start leaves,
+# the same defaults, is what a person has at every later login: it reads them
+# and writes nothing. A test that starts it many times makes that home once.
 #
 # A window manager announces itself (_NET_SUPPORTING_WM_CHECK) at the start of
 # its own start-up. Requests that reach it before it is done may wait in its
@@ -31,6 +45,9 @@ start_window_manager() {
   local name=$1 log=${2:-/dev/null} command=() probe_pid probe i own_bus= wm_env=()
   wm_name=$name
   wm_home=$(mktemp -d)
+  if [ -n "${_wm_settings[$name]:-}" ]; then
+    cp -a "${_wm_settings[$name]}/." "$wm_home/" || return 1
+  fi
   case $name in
     openbox)
       command=(openbox --sm-disable) ;;
@@ -130,6 +147,29 @@ _wm_let_go_of_probe() {
 }
 _wm_gone() { ! running "$1"; }
 
+declare -gA _wm_settings=()
+keep_window_manager_settings() {
+  local name=$1 dir=$2
+  case $name in
+    xfwm4) ;;
+    *) return 0 ;;
+  esac
+  # (in a subshell: a display, probe and clean-up of its own)
+  (
+    new_scope
+    start_xvfb
+    # shellcheck disable=SC2154 # set by start_xvfb
+    keep "$xvfb_pid"
+    start_probe
+    at_exit stop_window_manager
+    start_window_manager "$name" || exit 1
+    # shellcheck disable=SC2030 # read by the stop at this subshell's end
+    _wm_keep=$dir
+  ) || return 1
+  [ -s "$dir/.config/xfce4/xfconf/xfce-perchannel-xml/xfwm4.xml" ] || return 1
+  _wm_settings[$name]=$dir
+}
+
 stop_window_manager() {
   if [ -n "${wm_pid:-}" ]; then
     # Fluxbox 1.3.5 calls Xlib from its SIGTERM handler: a signal that comes
@@ -158,6 +198,9 @@ stop_window_manager() {
     wait "$wm_bus_pid" 2>/dev/null
     wm_bus_pid= wm_bus=
   fi
+  # What it leaves in its home, for keep_window_manager_settings.
+  # shellcheck disable=SC2031 # set in that function's subshell, which calls this
+  [ -z "${_wm_keep:-}" ] || [ -z "${wm_home:-}" ] || cp -a "$wm_home/.config" "$_wm_keep/"
   [ -n "${wm_home:-}" ] && rm -rf "$wm_home"
   wm_home=
 }

@@ -423,6 +423,12 @@ panel_window() {
   ask prop "$id" _NET_WM_STRUT_PARTIAL && [ "$answer" != - ] && [ -n "$answer" ] && viewable "$id" && echo "$id"
 }
 
+# What the window manager's first start in a new home writes there, made
+# once for every layout's start (scripts/window_manager.sh).
+mkdir "$scratch/wm-settings"
+keep_window_manager_settings "$wm" "$scratch/wm-settings" ||
+  echo "($wm's settings could not be made beforehand: each layout's start makes its own)"
+
 # Every layout at once, each on its own display.
 chosen=() pids=()
 for row in "${layouts[@]}"; do

@@ -50,6 +50,13 @@
 // Reading a window's state and then waiting loses no change: a window is
 // watched before it is first read, so a change after the reading leaves an
 // event for the next wait.
+//
+// What find reads of a watched window (whether it is mapped, its names) is
+// kept until an event tells of a change to it (mapped or unmapped, a
+// property changed, ended, or its id made anew), so a poll that looks for a
+// window again asks the X server only for the tree; the events that came
+// before the tree's answers are taken in first, so what is kept is never
+// older than the tree.
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -74,6 +81,17 @@ namespace {
 xcb_connection_t* connection;
 xcb_window_t root;
 std::set<xcb_window_t> watched;
+// What find has read of a watched window, until an event says it may have changed.
+struct Known {
+    bool mappedKnown = false;
+    bool mapped = false;
+    bool namesKnown = false;
+    bool hasNetName = false;                  // _NET_WM_NAME is set
+    std::string netName, wmName, instance;  // and WM_NAME, WM_CLASS's instance name
+};
+std::map<xcb_window_t, Known> known;
+// Whether anything has happened since the last wait.
+bool changed = false;
 std::map<std::string, xcb_atom_t> atoms;
 std::uint32_t pingsSent = 0, lastPong = 0;  // numbered by the probe
 // The least time from one click to the next, as xdotool's clicks had.
@@ -111,24 +129,41 @@ void Watch(xcb_window_t window)
 {
     if (!watched.insert(window).second)
         return;
+    known.erase(window);
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
                                XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE;
     xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
 }
 
-// Takes in the events that have come; true if any did (errors about
-// windows gone are not events).
-bool TakeEvents()
+// Takes in the events that have come, and forgets what they may have
+// changed; sets changed if any came (errors about windows gone are not
+// events).
+void TakeEvents()
 {
-    bool any = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
         const int type = event->response_type & 0x7f;
         if (type != 0) {
-            any = true;
+            changed = true;
             if (type == XCB_CREATE_NOTIFY) {
-                Watch(reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
+                const xcb_window_t window = reinterpret_cast<xcb_create_notify_event_t*>(event)->window;
+                // (an id may be made anew once its window has ended)
+                known.erase(window);
+                Watch(window);
             } else if (type == XCB_DESTROY_NOTIFY) {
-                watched.erase(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
+                const xcb_window_t window = reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window;
+                watched.erase(window);
+                known.erase(window);
+            } else if (type == XCB_MAP_NOTIFY) {
+                known[reinterpret_cast<xcb_map_notify_event_t*>(event)->window].mappedKnown = false;
+            } else if (type == XCB_UNMAP_NOTIFY) {
+                known[reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window].mappedKnown = false;
+            } else if (type == XCB_REPARENT_NOTIFY) {
+                known[reinterpret_cast<xcb_reparent_notify_event_t*>(event)->window].mappedKnown = false;
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                if (property->atom == XCB_ATOM_WM_NAME || property->atom == XCB_ATOM_WM_CLASS ||
+                    property->atom == Atom("_NET_WM_NAME"))
+                    known[property->window].namesKnown = false;
             } else if (type == XCB_CLIENT_MESSAGE) {
                 const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
                 if (message->window == root && message->format == 32 && message->type == Atom("WM_PROTOCOLS") &&
@@ -138,13 +173,21 @@ bool TakeEvents()
         }
         std::free(event);
     }
-    return any;
+}
+
+// Whether anything has happened since the last wait, and now nothing has.
+bool Changed()
+{
+    TakeEvents();
+    const bool was = changed;
+    changed = false;
+    return was;
 }
 
 std::string Wait(int milliseconds)
 {
     xcb_flush(connection);
-    if (TakeEvents())
+    if (Changed())
         return "event";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
@@ -153,7 +196,7 @@ std::string Wait(int milliseconds)
         if (left <= 0)
             return "time";
         pollfd in{xcb_get_file_descriptor(connection), POLLIN, 0};
-        if (poll(&in, 1, static_cast<int>(left)) > 0 && TakeEvents())
+        if (poll(&in, 1, static_cast<int>(left)) > 0 && Changed())
             return "event";
         if (xcb_connection_has_error(connection))
             std::exit(1);
@@ -212,7 +255,8 @@ std::string Value(const Owned<xcb_get_property_reply_t>& reply)
 
 enum class Kind { Name, AnyName, Class };
 
-// The window tree a level at a time, each level's questions sent together.
+// The window tree a level at a time, each level's questions sent together;
+// of a window, only what is not known already is asked.
 std::string Find(Kind kind, const std::string& pattern)
 {
     regex_t expression;
@@ -234,47 +278,80 @@ std::string Find(Kind kind, const std::string& pattern)
             const xcb_window_t* ids = xcb_query_tree_children(tree.get());
             children.insert(children.end(), ids, ids + xcb_query_tree_children_length(tree.get()));
         }
-        std::vector<xcb_get_window_attributes_cookie_t> attributes;
-        std::vector<xcb_get_property_cookie_t> names, otherNames;
-        for (const xcb_window_t window : children) {
+        // What happened before the tree was read is told by now: it may
+        // have changed what is known.
+        TakeEvents();
+        struct Asked {
+            bool attributes = false, names = false;
+            xcb_get_window_attributes_cookie_t attributesCookie{};
+            xcb_get_property_cookie_t netName{}, wmName{}, wmClass{};
+        };
+        std::vector<Asked> asked(children.size());
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const xcb_window_t window = children[i];
             Watch(window);
-            attributes.push_back(xcb_get_window_attributes(connection, window));
-            if (kind == Kind::Class) {
-                names.push_back(xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 1024));
-            } else {
-                names.push_back(
-                    xcb_get_property(connection, 0, window, Atom("_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024));
-                otherNames.push_back(
-                    xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024));
+            const Known& what = known[window];
+            if (!what.mappedKnown) {
+                asked[i].attributes = true;
+                asked[i].attributesCookie = xcb_get_window_attributes(connection, window);
+            }
+            if (!what.namesKnown) {
+                asked[i].names = true;
+                asked[i].netName =
+                    xcb_get_property(connection, 0, window, Atom("_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
+                asked[i].wmName =
+                    xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
+                asked[i].wmClass = xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 1024);
             }
         }
         level.clear();
         for (std::size_t i = 0; i < children.size(); ++i) {
-            const Owned<xcb_get_window_attributes_reply_t> attribute(
-                xcb_get_window_attributes_reply(connection, attributes[i], nullptr));
-            const Owned<xcb_get_property_reply_t> name(xcb_get_property_reply(connection, names[i], nullptr));
-            Owned<xcb_get_property_reply_t> otherName;
-            if (kind != Kind::Class)
-                otherName.reset(xcb_get_property_reply(connection, otherNames[i], nullptr));
-            if (!attribute)
+            const xcb_window_t window = children[i];
+            bool gone = false;
+            Known answered = known[window];
+            if (asked[i].attributes) {
+                const Owned<xcb_get_window_attributes_reply_t> attribute(
+                    xcb_get_window_attributes_reply(connection, asked[i].attributesCookie, nullptr));
+                gone = !attribute;
+                answered.mappedKnown = true;
+                answered.mapped = attribute && attribute->map_state != XCB_MAP_STATE_UNMAPPED;
+            }
+            if (asked[i].names) {
+                const Owned<xcb_get_property_reply_t> netName(
+                    xcb_get_property_reply(connection, asked[i].netName, nullptr));
+                const Owned<xcb_get_property_reply_t> wmName(xcb_get_property_reply(connection, asked[i].wmName, nullptr));
+                const Owned<xcb_get_property_reply_t> wmClass(
+                    xcb_get_property_reply(connection, asked[i].wmClass, nullptr));
+                answered.namesKnown = true;
+                answered.hasNetName = netName && netName->type != XCB_ATOM_NONE;
+                answered.netName = Value(netName);
+                answered.wmName = Value(wmName);
+                const std::string instance = Value(wmClass);
+                answered.instance = instance.substr(0, instance.find('\0'));
+            }
+            if (gone) {
+                known.erase(window);
                 continue;
-            const bool viewable = attribute->map_state == XCB_MAP_STATE_VIEWABLE;
-            // Below a window that is not viewable, none is.
+            }
+            known[window] = answered;
+            // A window below the root's is viewable where it is mapped and
+            // its parent is viewable; below a window that is not viewable, none is.
+            const bool viewable = answered.mapped;
             if (viewable || kind != Kind::Name)
-                level.push_back(children[i]);
+                level.push_back(window);
             if (kind == Kind::Name && !viewable)
                 continue;
-            std::string text = Value(name);
-            if (kind == Kind::Class)
-                text = text.substr(0, text.find('\0'));
-            else if (!name || name->type == XCB_ATOM_NONE)
-                text = Value(otherName);
+            const std::string& text = kind == Kind::Class ? answered.instance
+                                      : answered.hasNetName ? answered.netName
+                                                            : answered.wmName;
             if (regexec(&expression, text.c_str(), 0, nullptr, 0) == 0) {
-                found << (first ? "" : " ") << children[i];
+                found << (first ? "" : " ") << window;
                 first = false;
             }
         }
     }
+    // (what has come since the tree was read is for the next question)
+    TakeEvents();
     regfree(&expression);
     return found.str();
 }
@@ -378,7 +455,8 @@ std::string Ping(xcb_window_t window, int milliseconds)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         xcb_flush(connection);
-        TakeEvents();
+        // (what the ping's wait takes in, the next wait does not tell of)
+        Changed();
         if (lastPong >= number)
             return "yes";
         const auto left =
@@ -462,7 +540,7 @@ std::string Answer(const std::string& line)
         in >> name >> value;
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom(name), XCB_ATOM_CARDINAL, 32, 1, &value);
         Sync();
-        TakeEvents();
+        Changed();
         return "ok";
     } else if (request == "delete") {
         const xcb_window_t window = WindowArgument(in);
@@ -470,7 +548,7 @@ std::string Answer(const std::string& line)
         in >> name;
         xcb_delete_property(connection, window, Atom(name));
         Sync();
-        TakeEvents();
+        Changed();
         return "ok";
     } else if (request == "focus") {
         return Focus();
