@@ -117,6 +117,8 @@ private slots:
     {
         // Run by CTest on the layouts of two screens: the person works on
         // the second one when the program starts.
+        QVERIFY2(QGuiApplication::screens().size() >= 2,
+                 "needs a layout of two screens, which ctest gives (ctest -R placement_test)");
         QScreen* other = QGuiApplication::screens().at(1);
         QCursor::setPos(other->geometry().center());
         fixture::StartWindows();
