@@ -325,8 +325,28 @@ void TWindowPlacement::Place(QWidget* form, Form& state)
 bool TWindowPlacement::nativeEventFilter(const QByteArray& /*type*/, void* message, qintptr* /*result*/)
 {
     for (auto it = forms_.begin(); it != forms_.end(); ++it) {
-        if (it->window == nullptr || !(it->held || (it->pending && it->exposed))) continue;
+        if (it->window == nullptr) continue;
         const auto id = x11::Window(static_cast<QWindow*>(it->window.data())->winId());
+        if (!it->pending && x11::Configured(message, id)) {
+            // Qt tells a window of a new size at the ratio it counted the
+            // window at when the window system told it: the size told by the
+            // move onto a monitor of another ratio, counted at the old one,
+            // can be the very size the one asked for there then has, and Qt
+            // then tells the window nothing of that one, leaving the widget at
+            // the size of the move (clicks on the part of the window outside
+            // it went nowhere). Looked at once Qt is done with the event.
+            QMetaObject::invokeMethod(
+                this,
+                [this, form = QPointer<QWidget>(const_cast<QWidget*>(it.key()))] {
+                    const auto found = forms_.find(form.data());
+                    if (form == nullptr || found == forms_.end() || !form->isVisible()) return;
+                    if (const QWindow* window = form->windowHandle(); window != nullptr && form->size() != window->size())
+                        KeepSize(form, *found);
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+        if (!(it->held || (it->pending && it->exposed))) continue;
         if (it->held && x11::HintsNamed(message, id)) {
             // Its size hints changed: looked at once Qt is done with the event.
             QMetaObject::invokeMethod(

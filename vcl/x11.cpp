@@ -192,6 +192,13 @@ bool HintsNamed(const void* event, Window window)
     return notify->window == window && notify->atom == XCB_ATOM_WM_NORMAL_HINTS;
 }
 
+bool Configured(const void* event, Window window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if ((generic->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return false;
+    return static_cast<const xcb_configure_notify_event_t*>(event)->window == window;
+}
+
 bool HintsAllow(Window window, QSize size)
 {
     xcb_connection_t* c = Connection();
@@ -315,6 +322,7 @@ std::optional<QMargins> FrameExtents(Window /*window*/) { return std::nullopt; }
 bool NamesFrames() { return false; }
 bool FrameNamed(const void* /*event*/, Window /*window*/) { return false; }
 bool HintsNamed(const void* /*event*/, Window /*window*/) { return false; }
+bool Configured(const void* /*event*/, Window /*window*/) { return false; }
 bool HintsAllow(Window /*window*/, QSize /*size*/) { return true; }
 std::optional<QRect> ClientOnRoot(Window /*window*/) { return std::nullopt; }
 void MoveFrame(Window /*window*/, std::optional<int> /*x*/, std::optional<int> /*y*/, std::optional<QSize> /*size*/) {}

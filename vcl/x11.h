@@ -35,6 +35,10 @@ bool FrameNamed(const void* event, Window window);
 // were set or changed.
 bool HintsNamed(const void* event, Window window);
 
+// Whether `event` tells that `window` was moved or resized (a ConfigureNotify
+// of it, the X server's or the window manager's).
+bool Configured(const void* event, Window window);
+
 // Whether the size hints of `window` let it have `size` (the window system's
 // pixels): a window manager that keeps to them holds a window between the
 // least and the largest size they give. True where there are none.
