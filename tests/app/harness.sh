@@ -28,6 +28,16 @@
 #                         once there is one (X11, with the probe)
 #   gone NAME             waits until no window on screen matches NAME
 #   click ID X Y          a click of the first button at X,Y of window ID
+#   shows_window PID      succeeds while a viewable window of process PID
+#                         (by its _NET_WM_PID) is on the probe's display
+#   start_xdotool         one xdotool for the test's keys and pointer, on
+#                         $DISPLAY, reading its commands a line at a time
+#                         (needs $scratch); ended at the end
+#   xdotool_do COMMAND... gives it a command (key KEYS, type TEXT,
+#                         mousemove X Y, click 1, ...); they are done in order
+#   xdotool_done          returns once it has done every command given so
+#                         far, with the pointer's place in $xdotool_x and
+#                         $xdotool_y; non-zero if it has not within the wait
 #   fail MESSAGE...       prints "FAIL: MESSAGE", then what the test's own
 #                         on_failure function shows where it has one, and
 #                         ends the test (or its subshell) with 1
@@ -164,6 +174,40 @@ window() { poll _first_window "$1"; }
 gone() { poll _no_window "$1"; }
 # Events reach the program in the order they are sent, so a click needs no pause.
 click() { ask click "$1" "$2" "$3" && [ "$answer" = ok ]; }
+shows_window() {
+  local id
+  ask find name '.*' || return 1
+  for id in $answer; do
+    ask prop "$id" _NET_WM_PID && [ "$answer" = "$1" ] && return 0
+  done
+  return 1
+}
+
+# (one xdotool started for each key or move was a test's largest cost after
+# the programs it tests)
+start_xdotool() {
+  mkfifo "$scratch/xdotool-in" "$scratch/xdotool-out"
+  xdotool - <"$scratch/xdotool-in" >"$scratch/xdotool-out" 2>"$scratch/xdotool.log" &
+  _xdotool_pid=$!
+  keep "$_xdotool_pid"
+  exec {_xdotool_in}>"$scratch/xdotool-in" {_xdotool_out}<"$scratch/xdotool-out"
+}
+xdotool_do() {
+  running "$_xdotool_pid" || fail "xdotool has ended: $(cat "$scratch/xdotool.log")"
+  printf '%s\n' "$*" >&"$_xdotool_in"
+}
+# (xdotool answers a question of its own only after the commands before it)
+xdotool_done() {
+  local line i
+  xdotool_do getmouselocation --shell
+  # shellcheck disable=SC2034 # for the test to read
+  xdotool_x='' xdotool_y=''
+  for i in 1 2 3 4; do  # X=, Y=, SCREEN=, WINDOW=
+    IFS= read -r -t "$TEST_WAIT" line <&"$_xdotool_out" || return 1
+    # shellcheck disable=SC2034 # for the test to read
+    case $line in X=*) xdotool_x=${line#X=} ;; Y=*) xdotool_y=${line#Y=} ;; esac
+  done
+}
 
 fail() {
   echo "FAIL: $*"

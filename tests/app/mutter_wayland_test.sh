@@ -29,30 +29,11 @@ scratch
 . "$here/../../scripts/xvfb.sh"
 start_xvfb "$scratch/xvfb.log"
 keep "$xvfb_pid"
-# One xdotool for every move and click of the pointer, reading its commands
-# a line at a time (one started for each was a tenth of the test's CPU, with
-# the X server's part).
-mkfifo "$scratch/mouse" "$scratch/mouse-said"
-xdotool - <"$scratch/mouse" >"$scratch/mouse-said" 2>"$scratch/xdotool.log" &
-mouse_pid=$!
-keep "$mouse_pid"
-exec {mouse_fd}>"$scratch/mouse" {mouse_said_fd}<"$scratch/mouse-said"
-# xdotool's commands (mousemove X Y, click 1, ...), done in their order.
-mouse() {
-  running "$mouse_pid" || fail "xdotool has ended: $(cat "$scratch/xdotool.log")"
-  printf '%s\n' "$*" >&"$mouse_fd"
-}
+# One xdotool for every move and click of the pointer.
+start_xdotool
 # Where the pointer is once every command given before has been done, as
 # "X Y".
-mouse_at() {
-  local line x='' y='' i
-  mouse getmouselocation --shell
-  for i in 1 2 3 4; do  # X=, Y=, SCREEN=, WINDOW=
-    IFS= read -r -t "$TEST_WAIT" line <&"$mouse_said_fd" || return 1
-    case $line in X=*) x=${line#X=} ;; Y=*) y=${line#Y=} ;; esac
-  done
-  echo "$x $y"
-}
+mouse_at() { xdotool_done && echo "$xdotool_x $xdotool_y"; }
 log=$scratch/app.log
 on_failure() {
   echo "the program wrote (the end of it):"; grep -v '^\[' "$log" | tail -n 20
@@ -121,10 +102,10 @@ point() {
   local mark
   [ "$(mouse_at)" = "$1 $2" ] && return 0
   mark=$(lines)
-  mouse mousemove "$1" "$2"
+  xdotool_do mousemove "$1" "$2"
   after "$mark" "wl_pointer@$pointer\\.frame\\(" >/dev/null
 }
-click_at() { point "$1" "$2" || fail "the pointer's move to $1,$2 did not reach the program"; mouse click 1; }
+click_at() { point "$1" "$2" || fail "the pointer's move to $1,$2 did not reach the program"; xdotool_do click 1; }
 # pointer_at for the point X Y, or "lost". The pointer comes from the anchor
 # point on the calculator, so that the move is news to the program.
 probe() {
@@ -152,7 +133,7 @@ settled() {
 
 # Mutter 43's nested window passes the pointer's moves on only once it has
 # had a button press: a click on the free bottom-left corner of the output.
-mouse mousemove 4 596 click 1
+xdotool_do mousemove 4 596 click 1
 # The calculator: the middle of the output, which mutter's placement of a
 # first window covers.
 point 400 300 || fail "no pointer events over the output"
@@ -186,14 +167,14 @@ done
 # The person drags the box by its title bar onto the calculator, left of EXIT.
 point $((box_x + 40)) $((box_y + 12)) || fail "the pointer's move to the box's title bar did not reach the program"
 mark=$(lines)
-mouse mousedown 1
+xdotool_do mousedown 1
 # The title bar asks mutter to move the window; mutter takes the keyboard
 # from the program while it moves it, and gives it back to the box after.
 after "$mark" '-> xdg_toplevel@[0-9]+\.move\(' >/dev/null && after "$mark" 'wl_keyboard@[0-9]+\.leave\(' >/dev/null ||
-  { mouse mouseup 1; fail "the box's title bar did not start a move"; }
+  { xdotool_do mouseup 1; fail "the box's title bar did not start a move"; }
 to_x=$((calc_x + 60)) to_y=$((calc_y + 220))
 mark=$(lines)
-mouse mousemove $(((box_x + to_x) / 2 + 40)) $(((box_y + to_y) / 2 + 12)) \
+xdotool_do mousemove $(((box_x + to_x) / 2 + 40)) $(((box_y + to_y) / 2 + 12)) \
   mousemove $((to_x + 40)) $((to_y + 12)) mouseup 1
 after "$mark" "wl_keyboard@[0-9]+\\.enter\\([0-9]+, wl_surface@$box," >/dev/null || fail "the move of the box did not end"
 # A point of the box's own area: in the box, wherever mutter let it go.

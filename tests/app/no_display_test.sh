@@ -111,17 +111,6 @@ line() {
   esac
 }
 
-# Whether a viewable window of the process PID (by its _NET_WM_PID) is on
-# the X display that works, as `xdotool search --onlyvisible --pid PID`
-# would find one, asked of the probe (no program started for each look).
-shows_window() {
-  local id
-  ask find name '.*' || return 1
-  for id in $answer; do
-    ask prop "$id" _NET_WM_PID && [ "$answer" = "$1" ] && return 0
-  done
-  return 1
-}
 # Where the program started as PID has shown its window ("wayland" or
 # "x11"), once it has; nothing once it has ended without one.
 shown_on() {

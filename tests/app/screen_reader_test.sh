@@ -194,14 +194,14 @@ step() {
   catch_up
   step_from=$log_lines
   heard_from=$step_from
-  press "key $keys"
+  xdotool_do "key $keys"
   hear "$@"
 }
 # Typing echoes each character; the program has it in order before the next
 # key, and the typing is over before the next step begins.
 type_text() {
   echo "  (types $1)"
-  press "type --delay 50 $1"
+  xdotool_do "type --delay 50 $1"
   typed
 }
 # Orca says nothing that has `text` in it during the step just taken.
@@ -211,24 +211,11 @@ not_said() {
   return 0
 }
 
-# One xdotool for all the keys, reading its commands a line at a time (one
-# program's start for each key was the test's own largest cost after Orca's).
-mkfifo "$scratch/keys" "$scratch/keys-done"
-xdotool - <"$scratch/keys" >"$scratch/keys-done" 2>"$scratch/xdotool.log" &
-keys_pid=$!
-keep "$keys_pid"
-exec {keys_fd}>"$scratch/keys" {keys_done_fd}<"$scratch/keys-done"
-# xdotool's command (key KEYS or type TEXT).
-press() {
-  running "$keys_pid" || fail "xdotool has ended: $(cat "$scratch/xdotool.log")"
-  printf '%s\n' "$1" >&"$keys_fd"
-}
-# Waits until xdotool has done every command given so far: it answers a
-# question of its own only after them.
+# One xdotool for all the keys.
+start_xdotool
+# Waits until xdotool has done every command given so far.
 typed() {
-  local answer
-  press getmouselocation
-  IFS= read -r -t "$TEST_WAIT" answer <&"$keys_done_fd" || fail "xdotool did not answer within ${TEST_WAIT}s: $(cat "$scratch/xdotool.log")"
+  xdotool_done || fail "xdotool did not answer within ${TEST_WAIT}s: $(cat "$scratch/xdotool.log")"
 }
 
 hear "Screen reader on"
@@ -313,7 +300,7 @@ echo "EXIT and YES end the program:"
 step Tab "EXIT push button"
 step space "YES push button"
 echo "  Return"
-press "key Return"
+xdotool_do "key Return"
 ended "$app_pid" || fail "YES did not end the program"
 [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 echo "PASS"

@@ -61,18 +61,6 @@ shown_or_ended() {
   shows_window "$1" && { echo shown; return 0; }
   ! running "$1"
 }
-# Whether a viewable window of the process PID (by its _NET_WM_PID) is on
-# the display, as `xdotool search --onlyvisible --pid PID` would find one,
-# asked of the probe (a program started for each look was a third of the
-# test's CPU).
-shows_window() {
-  local id
-  ask find name '.*' || return 1
-  for id in $answer; do
-    ask prop "$id" _NET_WM_PID && [ "$answer" = "$1" ] && return 0
-  done
-  return 1
-}
 stop() { end "$app_pid"; }
 # The lines the program printed.
 said() { grep "^$name: " <<<"$output"; }
